@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+// Message codes and values of the window-message model the show is written against, with the
+// numbers the original platform gives them. Defined here once.
+
+inline constexpr uint32_t WM_NULL = 0x0000;
+inline constexpr uint32_t WM_CLOSE = 0x0010;
+inline constexpr uint32_t WM_QUIT = 0x0012;
+inline constexpr uint32_t WM_KEYDOWN = 0x0100;
+inline constexpr uint32_t WM_INITDIALOG = 0x0110;
+inline constexpr uint32_t WM_COMMAND = 0x0111;
+inline constexpr uint32_t WM_SYSCOMMAND = 0x0112;
+inline constexpr uint32_t WM_POWERBROADCAST = 0x0218;
+
+// WM_SYSCOMMAND commands; the low four bits are the platform's own and are masked off.
+inline constexpr uint32_t SC_MINIMIZE = 0xF020;
+inline constexpr uint32_t SC_CLOSE = 0xF060;
+inline constexpr uint32_t SC_SCREENSAVE = 0xF140;
+inline constexpr uint32_t SC_MONITORPOWER = 0xF170;
+
+// WM_POWERBROADCAST events and the answer that refuses a suspend.
+inline constexpr uint32_t PBT_APMQUERYSUSPEND = 0x0000;
+inline constexpr int32_t BROADCAST_QUERY_DENY = 0x424D5144;
+
+// WM_COMMAND notification code of a click (the high 16 bits of wParam).
+inline constexpr uint32_t BN_CLICKED = 0;
+
+// Virtual-key codes.
+inline constexpr uint32_t VK_TAB = 0x09;
+inline constexpr uint32_t VK_RETURN = 0x0D;
+inline constexpr uint32_t VK_ESCAPE = 0x1B;
+inline constexpr uint32_t VK_SPACE = 0x20;

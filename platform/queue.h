@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+
+// The window-message model: a queue of posted messages per thread, a take that never waits, a
+// wait, dispatch to the window's procedure and the default handling. Written once, platform-free;
+// backends feed it by turning desktop events into posted or delivered messages.
+
+using WParam = uint32_t;
+using LParam = int32_t;
+using LResult = int32_t;
+
+struct WindowRecord;
+using Window = WindowRecord*;
+using WindowProcedure = LResult (*)(Window window, uint32_t message, WParam wParam, LParam lParam);
+
+// A window of the show, as the backend made it: the procedure its messages go to, and the
+// backend's own object behind it.
+struct WindowRecord {
+    WindowProcedure procedure;
+    void* native;
+};
+
+struct Message {
+    Window window; // null for a message to the thread itself (postQuitMessage)
+    uint32_t code;
+    WParam wParam;
+    LParam lParam;
+};
+
+// Appends a message to the calling thread's queue, behind those already there. Never calls a
+// procedure. False, and nothing queued, when the queue is full.
+bool postMessage(Window window, uint32_t code, WParam wParam, LParam lParam);
+
+// Posts WM_QUIT, with no window and wParam = exitCode, to the calling thread's queue.
+void postQuitMessage(int32_t exitCode);
+
+// Lets the backend turn the desktop events that are waiting into messages, then takes the oldest
+// message off the queue into `message`. Never waits: false, and `message` untouched, when none is
+// queued.
+bool takeMessage(Message& message);
+
+// Like takeMessage, but waits for the desktop until a message is there. Returns false when the
+// message taken is WM_QUIT, true for any other.
+bool waitMessage(Message& message);
+
+// Hands the message to the procedure of the window it is addressed to and returns its result;
+// a message with no window, or to a window without a procedure, gives 0.
+LResult dispatchMessage(const Message& message);
+
+// Calls the window's procedure at once, bypassing the queue; 0 for a window without one.
+LResult sendMessage(Window window, uint32_t code, WParam wParam, LParam lParam);
+
+// What a window procedure hands on for the messages it does not answer itself. A close command
+// (WM_SYSCOMMAND with SC_CLOSE, low four bits ignored) becomes WM_CLOSE sent to the window;
+// WM_CLOSE destroys the window; everything else gives 0 and does nothing.
+LResult defaultWindowProc(Window window, uint32_t code, WParam wParam, LParam lParam);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/queue.h"
+
+// Window operations shared by the launch dialog and the display window.
+
+inline constexpr int32_t SM_CXSCREEN = 0;
+inline constexpr int32_t SM_CYSCREEN = 1;
+inline constexpr int32_t SM_CYCAPTION = 4;
+inline constexpr int32_t SM_CXDLGFRAME = 7;
+inline constexpr int32_t SM_CYDLGFRAME = 8;
+
+inline constexpr int32_t SW_HIDE = 0;
+inline constexpr int32_t SW_SHOWNORMAL = 1;
+inline constexpr int32_t SW_SHOW = 5;
+
+// A screen or window-frame measure in pixels. The desktop draws window decorations outside the
+// client area, so the frame and caption measures are 0 and windows are sized by their client area;
+// the screen measures are those of the primary screen.
+int32_t systemMetric(int32_t index);
+
+// Shows (SW_SHOW, SW_SHOWNORMAL: also raises and activates) or hides (SW_HIDE) the window.
+void showWindow(Window window, int32_t command);
+
+// Places the window at (x, y) with the given size, both of its client area (see systemMetric);
+// repaint redraws it at once.
+void moveWindow(Window window, int32_t x, int32_t y, int32_t width, int32_t height, bool repaint);
+
+// Gives the keyboard focus to the window.
+void setFocus(Window window);
+
+// Takes the window and its controls off the screen and frees them; the handle is dead afterwards.
+void destroyWindow(Window window);
