@@ -4,11 +4,11 @@
 
 // One ribbon roll. Every animated value is a 32-bit float and is compared as stored.
 struct Roll {
-    float x;      // axis across the screen, 2i - 30; never changes
-    float y;      // axis height: 49 at spawn, falls a tenth of what length loses
-    float z;      // -50, never changes
-    float length; // still rolled up, in one-degree spiral steps: 720 at spawn, may end below 0
-    float speed;  // length lost per second, from [100, 200]
+    float x;       // axis across the screen, 2i - 30; never changes
+    float y;       // axis height: 49 at spawn, falls a tenth of what length loses
+    float z;       // -50, never changes
+    float length;  // still rolled up, in one-degree spiral steps: 720 at spawn, may end below 0
+    float speed;   // length lost per second, from [100, 200]
     int32_t alive; // 1 from spawn, 0 from the first update that finds length at or below 0
 };
 

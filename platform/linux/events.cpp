@@ -1,1 +1,13 @@
-// to be written
+#include "platform/events.h"
+
+#include "platform/linux/desktop.h"
+
+void pumpEvents() {
+    pumpDialogEvents();
+    pumpDisplayEvents();
+}
+
+// Only the dialog's loop waits; the frame loop polls.
+void waitEvents() {
+    waitDialogEvents();
+}

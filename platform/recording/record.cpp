@@ -1,1 +1,19 @@
-// to be written
+#include "platform/recording/record.h"
+
+#include <algorithm>
+
+std::vector<RecordedCall> recordedCalls;
+
+void recordCall(std::string_view name, std::vector<int64_t> numbers, std::string text) {
+    recordedCalls.push_back({std::string(name), std::move(numbers), std::move(text)});
+}
+
+int countCalls(std::string_view name) {
+    return static_cast<int>(
+        std::count_if(recordedCalls.begin(), recordedCalls.end(),
+                      [&](const RecordedCall& call) { return call.name == name; }));
+}
+
+void clearRecord() {
+    recordedCalls.clear();
+}
