@@ -15,10 +15,12 @@ using Window = WindowRecord*;
 using WindowProcedure = LResult (*)(Window window, uint32_t message, WParam wParam, LParam lParam);
 
 // A window of the show, as the backend made it: the procedure its messages go to, and the
-// backend's own object behind it.
+// backend's own object behind it. `kind` tells a backend that makes windows with more than one
+// toolkit which of them made this one.
 struct WindowRecord {
     WindowProcedure procedure;
     void* native;
+    uint32_t kind;
 };
 
 struct Message {

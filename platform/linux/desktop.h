@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
+#include "platform/queue.h"
+
 // The desktop backend's two event sources, which platform/linux/events.cpp puts together:
 // FLTK while the launch dialog lives, SDL once the display window exists.
 
@@ -9,3 +13,10 @@ void pumpDialogEvents();
 void waitDialogEvents();
 // Turns every SDL event that is waiting into messages, without waiting.
 void pumpDisplayEvents();
+
+// WindowRecord::kind of this backend's windows.
+inline constexpr uint32_t dialogWindowKind = 1;  // FLTK: the launch dialog and its controls
+inline constexpr uint32_t displayWindowKind = 2; // SDL: the display window
+
+// The SDL side of showWindow, for the display window.
+void showDisplayWindow(Window window, int32_t command);
