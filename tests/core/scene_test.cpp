@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/random.h"
+#include "core/scene.h"
+
+namespace {
+
+constexpr float sixtieth = 1.0f / 60.0f;
+
+// A show just placed, with the state at process start otherwise.
+void startShow(uint32_t seed = 0) {
+    showState = {};
+    rollField = {};
+    seedRandom(seed);
+    resetRolls();
+}
+
+// Every roll at rest (alive already 0), as right before a fade starts.
+void restAllRolls() {
+    for (Roll& roll : rollField.rolls) {
+        roll.length = -1.0f;
+        roll.alive = 0;
+    }
+}
+
+} // namespace
+
+TEST(Rolls, ResetPlacesAllRollsAndDrawsOneSpeedEach) {
+    startShow(0);
+    for (int i = 0; i < rollCount; ++i) {
+        const Roll& roll = rollField.rolls[i];
+        EXPECT_EQ(roll.x, static_cast<float>(2 * i - 30));
+        EXPECT_EQ(roll.y, 49.0f);
+        EXPECT_EQ(roll.z, -50.0f);
+        EXPECT_EQ(roll.length, 720.0f);
+        EXPECT_GE(roll.speed, 100.0f);
+        EXPECT_LE(roll.speed, 200.0f);
+        EXPECT_EQ(roll.alive, 1);
+    }
+    EXPECT_EQ(rollField.rolls[15].x, 0.0f);
+    EXPECT_EQ(rollField.rolls[0].speed, 100.0579833984375f); // the first step from state 0
+
+    seedRandom(0);
+    for (int i = 0; i < rollCount; ++i)
+        nextRandom();
+    const uint32_t after31 = randomState;
+    startShow(0);
+    EXPECT_EQ(randomState, after31);
+}
+
+TEST(Rolls, ResetLeavesTheShowStateAlone) {
+    showState = {3, 1.25f, 1, 0};
+    seedRandom(7);
+    resetRolls();
+    EXPECT_EQ(showState.pictureIndex, 3);
+    EXPECT_EQ(showState.fadeLevel, 1.25f);
+    EXPECT_EQ(showState.transitionActive, 1);
+    EXPECT_EQ(showState.transitionPhase, 0);
+}
+
+TEST(Rolls, LastStepIsFullAndRestComesOneUpdateLater) {
+    startShow();
+    Roll& roll = rollField.rolls[4];
+    roll.length = 0.5f;
+    roll.speed = 120.0f;
+    const float y = roll.y;
+    updateScene(0.025f);
+    EXPECT_FLOAT_EQ(roll.length, -2.5f);
+    EXPECT_EQ(roll.y, y - 12.0f * 0.025f); // speed / 10 x dt: down by 0.3
+    EXPECT_EQ(roll.alive, 1);
+    const float restingY = roll.y;
+    updateScene(0.025f);
+    EXPECT_EQ(roll.alive, 0);
+    EXPECT_EQ(roll.y, restingY);
+    EXPECT_FLOAT_EQ(roll.length, -2.5f);
+}
+
+TEST(Rolls, ExactlyZeroLengthCountsAsAtRest) {
+    startShow();
+    rollField.rolls[9].length = 0.0f;
+    updateScene(0.01f);
+    EXPECT_EQ(rollField.rolls[9].alive, 0);
+    EXPECT_EQ(rollField.rolls[9].length, 0.0f);
+    EXPECT_EQ(rollField.rolls[9].y, 49.0f);
+}
+
+TEST(Rolls, RestingHeightsAtSixtyUpdatesASecond) {
+    struct Case {
+        float speed;
+        float restingY;
+        float tolerance;
+    };
+    for (const Case c : {Case{100.0f, -23.00006f, 1e-4f}, Case{200.0f, -23.3333f, 1e-3f}}) {
+        startShow();
+        for (Roll& roll : rollField.rolls)
+            roll.speed = c.speed;
+        while (rollField.rolls[0].alive == 1)
+            updateScene(sixtieth);
+        EXPECT_NEAR(rollField.rolls[0].y, c.restingY, c.tolerance) << c.speed;
+    }
+}
+
+TEST(Rolls, UpdateWithZeroSecondsOnlyMarksRollsAtRest) {
+    startShow();
+    rollField.rolls[0].length = -0.5f;
+    const RollField before = rollField;
+    updateScene(0.0f);
+    EXPECT_EQ(rollField.rolls[0].alive, 0);
+    for (int i = 1; i < rollCount; ++i) {
+        EXPECT_EQ(rollField.rolls[i].length, before.rolls[i].length);
+        EXPECT_EQ(rollField.rolls[i].y, before.rolls[i].y);
+    }
+    EXPECT_EQ(showState.transitionActive, 0);
+    EXPECT_EQ(showState.fadeLevel, 0.0f);
+}
+
+TEST(Cycle, ZeroSecondsCanStartTheFadeAtLevelZero) {
+    startShow();
+    restAllRolls();
+    updateScene(0.0f);
+    EXPECT_EQ(showState.transitionActive, 1);
+    EXPECT_EQ(showState.transitionPhase, 0);
+    EXPECT_EQ(showState.fadeLevel, 0.0f);
+}
+
+TEST(Cycle, FadeStartsTheUpdateAfterTheLastRollStops) {
+    startShow();
+    for (Roll& roll : rollField.rolls) {
+        roll.length = 1.0f;
+        roll.speed = 120.0f;
+    }
+    updateScene(0.025f); // every roll takes its last step
+    EXPECT_EQ(showState.transitionActive, 0);
+    updateScene(0.025f); // every roll found at rest
+    EXPECT_EQ(showState.transitionActive, 1);
+    EXPECT_EQ(showState.fadeLevel, 0.025f);
+}
+
+TEST(Cycle, FadeAtSixtyUpdatesASecond) {
+    startShow();
+    restAllRolls();
+    int updates = 0;
+    while (showState.transitionPhase == 0) {
+        updateScene(sixtieth);
+        ++updates;
+        if (updates == 60) {
+            EXPECT_EQ(showState.fadeLevel, 0.9999997f);
+        }
+    }
+    EXPECT_EQ(updates, 61);
+    EXPECT_EQ(showState.fadeLevel, 1.0166664f); // kept, not set back to 1
+    EXPECT_EQ(showState.pictureIndex, 1);
+    EXPECT_EQ(rollField.rolls[30].length, 720.0f); // new rolls in place under full white
+    EXPECT_EQ(rollField.rolls[30].alive, 1);
+
+    int back = 0;
+    while (showState.transitionActive == 1) {
+        updateScene(sixtieth);
+        ++back;
+    }
+    EXPECT_EQ(back, 31);
+    EXPECT_EQ(showState.fadeLevel, 0.0f);
+    EXPECT_EQ(showState.transitionPhase, 0);
+    // The new rolls fell during the fade back.
+    EXPECT_LT(rollField.rolls[30].length, 720.0f);
+}
+
+TEST(Cycle, ExactBoundariesSwitchAndEnd) {
+    startShow();
+    restAllRolls();
+    showState = {2, 0.75f, 1, 0};
+    updateScene(0.25f); // exactly 1.0
+    EXPECT_EQ(showState.fadeLevel, 1.0f);
+    EXPECT_EQ(showState.pictureIndex, 3);
+    EXPECT_EQ(showState.transitionPhase, 1);
+
+    showState.fadeLevel = 0.5f;
+    updateScene(0.25f); // exactly 0
+    EXPECT_EQ(showState.transitionActive, 0);
+    EXPECT_EQ(showState.transitionPhase, 0);
+    EXPECT_EQ(showState.fadeLevel, 0.0f);
+}
+
+TEST(Cycle, LastPictureWrapsToTheFirst) {
+    startShow();
+    restAllRolls();
+    showState = {4, 0.9f, 1, 0};
+    updateScene(0.2f);
+    EXPECT_EQ(showState.pictureIndex, 0);
+}
+
+TEST(Cycle, StallOfSeveralSeconds) {
+    startShow();
+    updateScene(8.0f); // every roll from 720 to far below 0 in one step
+    for (const Roll& roll : rollField.rolls)
+        EXPECT_LE(roll.length, 720.0f - 100.0f * 8.0f);
+    updateScene(0.0f); // all found at rest, the fade starts
+    updateScene(4.0f); // one step far above 1
+    EXPECT_EQ(showState.fadeLevel, 4.0f);
+    EXPECT_EQ(showState.transitionPhase, 1);
+    // The fade back lasts half the peak in seconds: 2 s at 60 updates a second.
+    int back = 0;
+    while (showState.transitionActive == 1) {
+        updateScene(sixtieth);
+        ++back;
+    }
+    EXPECT_NEAR(back, 120, 1);
+}
+
+TEST(Cycle, PicturesComeInOrderAndWrap) {
+    startShow(12345);
+    std::vector<int32_t> taken{showState.pictureIndex};
+    for (int update = 0; update < 60 * 60 && taken.size() < 6; ++update) {
+        updateScene(sixtieth);
+        if (showState.pictureIndex != taken.back())
+            taken.push_back(showState.pictureIndex);
+    }
+    EXPECT_EQ(taken, (std::vector<int32_t>{0, 1, 2, 3, 4, 0}));
+}
