@@ -1,0 +1,9 @@
+#include "platform/frame.h"
+
+#include <cstdint>
+
+#include "platform/recording/record.h"
+
+void swapBuffers(DeviceContext deviceContext) {
+    recordCall("swapBuffers", {reinterpret_cast<intptr_t>(deviceContext)});
+}

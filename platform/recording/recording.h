@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <vector>
+
+#include "platform/queue.h"
+
+// What a test sets in the recording backend: the counter's answers, the screen's measures and
+// the desktop events that arrive while the code under test runs. resetRecording() puts every one
+// of them back to the defaults noted here.
+
+struct RecordingClock {
+    int64_t frequency;   // counterFrequency's answer: 10,000,000
+    int64_t counter;     // the next counterNow answer once scriptedReadings is used up: 0
+    int64_t counterStep; // added to counter after each such answer: 0
+    uint32_t tickCount;  // tickCount's answer: 0
+};
+extern RecordingClock recordingClock;
+
+// counterNow answers these first, oldest first, one per call; empty by default.
+extern std::deque<int64_t> scriptedReadings;
+
+// systemMetric's answers.
+struct RecordingScreen {
+    int32_t width;             // SM_CXSCREEN: 1024
+    int32_t height;            // SM_CYSCREEN: 768
+    int32_t captionHeight;     // SM_CYCAPTION: 0
+    int32_t dialogFrameWidth;  // SM_CXDLGFRAME: 0
+    int32_t dialogFrameHeight; // SM_CYDLGFRAME: 0
+};
+extern RecordingScreen recordingScreen;
+
+// A desktop event: `message` is posted by the `atPump`-th call of pumpEvents after the reset
+// (1 for the first). A loop that takes one message per pass thus sees it in pass `atPump`.
+struct ScriptedMessage {
+    int atPump;
+    Message message;
+};
+extern std::vector<ScriptedMessage> scriptedMessages; // empty by default
+
+// pumpEvents calls since the reset.
+extern int pumpCount;
+
+// Appends a desktop event to scriptedMessages.
+void scriptMessage(int atPump, Window window, uint32_t code, WParam wParam = 0, LParam lParam = 0);
+
+// Appends counter readings to scriptedReadings.
+void scriptReadings(std::initializer_list<int64_t> readings);
+
+// Puts the controls above back to their defaults, empties the calling thread's queue and clears
+// the call log.
+void resetRecording();

@@ -1,0 +1,45 @@
+#include "platform/window.h"
+
+#include "platform/recording/record.h"
+#include "platform/recording/recording.h"
+
+namespace {
+
+int64_t handle(Window window) {
+    return reinterpret_cast<intptr_t>(window);
+}
+
+} // namespace
+
+int32_t systemMetric(int32_t index) {
+    switch (index) {
+    case SM_CXSCREEN:
+        return recordingScreen.width;
+    case SM_CYSCREEN:
+        return recordingScreen.height;
+    case SM_CYCAPTION:
+        return recordingScreen.captionHeight;
+    case SM_CXDLGFRAME:
+        return recordingScreen.dialogFrameWidth;
+    case SM_CYDLGFRAME:
+        return recordingScreen.dialogFrameHeight;
+    default:
+        return 0;
+    }
+}
+
+void showWindow(Window window, int32_t command) {
+    recordCall("showWindow", {handle(window), command});
+}
+
+void moveWindow(Window window, int32_t x, int32_t y, int32_t width, int32_t height, bool repaint) {
+    recordCall("moveWindow", {handle(window), x, y, width, height, repaint});
+}
+
+void setFocus(Window window) {
+    recordCall("setFocus", {handle(window)});
+}
+
+void destroyWindow(Window window) {
+    recordCall("destroyWindow", {handle(window)});
+}
