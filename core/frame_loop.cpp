@@ -1,0 +1,34 @@
+#include "core/frame_loop.h"
+
+#include "core/display_config.h"
+#include "core/frame_clock.h"
+#include "core/scene.h"
+#include "platform/clock.h"
+#include "platform/messages.h"
+#include "render/draw_scene.h"
+
+FrameLoop frameLoop;
+
+void runFrameLoop(DeviceContext deviceContext) {
+    clockStart();
+    frameLoop.ticksPerFrame =
+        static_cast<float>(counterFrequency() / static_cast<double>(displayConfig.frameRate));
+    frameLoop.message.code = 0;
+    do {
+        if (takeMessage(frameLoop.message)) {
+            dispatchMessage(frameLoop.message);
+        } else {
+            frameLoop.nowTicks = counterNow();
+            if (static_cast<double>(frameLoop.lastFrameTicks) +
+                    static_cast<double>(frameLoop.ticksPerFrame) <=
+                static_cast<double>(frameLoop.nowTicks)) {
+                // A fresh reading, not nowTicks: the frame starts now.
+                frameLoop.lastFrameTicks = counterNow();
+                const float dt = clockTick();
+                updateScene(dt);
+                drawScene();
+                swapBuffers(deviceContext);
+            }
+        }
+    } while (frameLoop.message.code != WM_QUIT);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/frame.h"
+#include "platform/queue.h"
+
+// The loop's state, kept while it runs.
+struct FrameLoop {
+    float ticksPerFrame;    // one frame period in counter ticks, fraction kept
+    int64_t lastFrameTicks; // counter at the start of the last drawn frame; 0 before the first
+    int64_t nowTicks;       // counter read for the current pacing test
+    Message message;        // the message taken last
+};
+
+extern FrameLoop frameLoop;
+
+// Keeps the thread's messages flowing and, whenever none is waiting and a frame period has passed
+// since the last frame began, advances the scene, draws it and presents it through deviceContext.
+// Polls without sleeping; returns after the pass that took WM_QUIT.
+void runFrameLoop(DeviceContext deviceContext);
