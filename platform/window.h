@@ -6,6 +6,10 @@
 
 // Window operations shared by the launch dialog and the display window.
 
+// Connects to the desktop's display; false, with nothing printed, when there is none. Called
+// once, first of all, before any window is made.
+bool openDisplay();
+
 inline constexpr int32_t SM_CXSCREEN = 0;
 inline constexpr int32_t SM_CYSCREEN = 1;
 inline constexpr int32_t SM_CYCAPTION = 4;
