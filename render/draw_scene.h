@@ -1,4 +1,10 @@
 #pragma once
 
-// Draws one frame of the show into the current context's back buffer.
+// Draws one frame into the back buffer from rollField, showState and textureTable: the current
+// picture over the whole drawing area, the 31 lit rolls, then a white overlay of opacity
+// fadeLevel (above 1 draws as 1). Needs the state glInit leaves; changes only GL state and
+// pixels, and ends with the pixel projection and GL_PROJECTION selected.
 void drawScene();
+
+// The quad over the whole drawing area in the pixel projection, texture row 0 along the top edge.
+void drawScreenQuad();

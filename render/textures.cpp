@@ -1,1 +1,59 @@
-// to be written
+#include "render/textures.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "platform/picture.h"
+#include "platform/warning_box.h"
+
+TextureTable textureTable;
+
+int32_t loadTexture(Window, const char* fileName, int32_t index) {
+    DecodedPicture picture;
+    if (!decodePicture(fileName, picture)) {
+        return 0;
+    }
+    size_t width = picture.width;
+    size_t height = picture.height;
+    size_t bufferBytes = width * height * 4;
+    auto* buffer = static_cast<uint32_t*>(std::malloc(bufferBytes));
+    if (!buffer && bufferBytes != 0) {
+        releasePicture(picture);
+        return 0;
+    }
+
+    // The decoder's rows may be padded; the upload takes them back to back.
+    auto* source = reinterpret_cast<const uint32_t*>(picture.pixels);
+    size_t sourceWords = picture.pitch / 4;
+    for (size_t row = 0; row < height; ++row) {
+        std::memcpy(buffer + row * width, source + row * sourceWords, width * 4);
+    }
+
+    glEnable(GL_TEXTURE_2D);
+    glGenTextures(1, &textureTable.names[index]);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, textureTable.names[index]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gluBuild2DMipmaps(GL_TEXTURE_2D, 4, GLint(width), GLint(height), GL_BGRA_EXT,
+                      GL_UNSIGNED_BYTE, buffer);
+
+    releasePicture(picture);
+    std::free(buffer);
+    return 1;
+}
+
+void loadPictures(Window window) {
+    static const char* const fileNames[pictureCount] = {"Image1.jpg", "Image2.jpg", "Image3.jpg",
+                                                        "Image4.jpg", "Image5.jpg"};
+    for (int32_t slot = 0; slot < pictureCount; ++slot) {
+        if (!loadTexture(window, fileNames[slot], slot)) {
+            // One box whatever failed; the show goes on with the pictures that did load.
+            showWarningBox(window, "Can't load texture image", "glInit - error !");
+            return;
+        }
+    }
+}

@@ -1,0 +1,11 @@
+#include "platform/warning_box.h"
+
+#include <cstdint>
+
+#include "platform/recording/record.h"
+
+// Logs the owner and both texts ("text|caption"); returns at once, as if dismissed.
+void showWarningBox(Window owner, const char* text, const char* caption) {
+    recordCall("showWarningBox", {int64_t(reinterpret_cast<intptr_t>(owner))},
+               std::string(text) + "|" + caption);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/queue.h"
+
+inline constexpr int32_t pictureCount = 5;
+
+// The OpenGL texture names of the five background pictures, indexed by pictureIndex. A slot
+// whose picture did not load, and every slot after it, holds 0 for the whole run.
+struct TextureTable {
+    uint32_t names[pictureCount];
+};
+
+extern TextureTable textureTable;
+
+// Decodes fileName and uploads it as the texture of slot `index` (0 to 4): linear filters, a
+// mipmap chain, the picture's top row as the texture's first row. Returns 1 once the name is in
+// the slot, 0 (slot untouched) when the file cannot be decoded or its pixels cannot be held.
+// Needs a current GL context; leaves 2D texturing on and the new texture bound. `window` is for
+// a decoder that needs one; ours does not.
+int32_t loadTexture(Window window, const char* fileName, int32_t index);
+
+// Loads "Image1.jpg" to "Image5.jpg" from the working directory into slots 0 to 4, stopping at
+// the first that fails; that failure shows one warning box above `window` and returns when the
+// user has dismissed it.
+void loadPictures(Window window);

@@ -1,0 +1,92 @@
+#include "offscreen.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+
+#include <turbojpeg.h>
+
+#include "core/display_config.h"
+#include "core/scene.h"
+#include "platform/recording/recording.h"
+#include "render/textures.h"
+
+void Offscreen::SetUp() {
+    frame.assign(size_t(displayConfig.width) * displayConfig.height * 4, 0);
+    context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 8, 0, nullptr);
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(OSMesaMakeCurrent(context, frame.data(), GL_UNSIGNED_BYTE, displayConfig.width,
+                                  displayConfig.height));
+    textureTable = {};
+    rollField = {};
+    showState = {};
+    resetRecording();
+
+    oldDirectory = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "render-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    directory = pattern;
+    std::filesystem::current_path(directory);
+}
+
+void Offscreen::TearDown() {
+    std::filesystem::current_path(oldDirectory);
+    std::filesystem::remove_all(directory);
+    OSMesaMakeCurrent(nullptr, nullptr, GL_UNSIGNED_BYTE, 0, 0);
+    OSMesaDestroyContext(context);
+}
+
+Rgba Offscreen::pixelAt(int x, int y) {
+    glFinish();
+    // OSMesa's rows run bottom up, as glReadPixels gives them.
+    const uint8_t* p = &frame[(size_t(displayConfig.height - 1 - y) * displayConfig.width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+std::vector<uint8_t> makeJpeg(int width, int height, const PixelSource& pixel,
+                              JpegOptions options) {
+    int channels = options.cmyk ? 4 : 3;
+    std::vector<uint8_t> source(size_t(width) * height * channels);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            Rgba c = pixel(x, y);
+            uint8_t* p = &source[(size_t(y) * width + x) * channels];
+            if (options.cmyk) {
+                p[0] = uint8_t(255 - c.r), p[1] = uint8_t(255 - c.g), p[2] = uint8_t(255 - c.b);
+                p[3] = 0;
+            } else {
+                p[0] = uint8_t(c.r), p[1] = uint8_t(c.g), p[2] = uint8_t(c.b);
+            }
+        }
+    }
+    tjhandle encoder = tjInitCompress();
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    int result = tjCompress2(encoder, source.data(), width, 0, height,
+                             options.cmyk ? TJPF_CMYK : TJPF_RGB, &jpeg, &size,
+                             options.subsampling, options.quality, options.flags);
+    EXPECT_EQ(result, 0) << tjGetErrorStr2(encoder);
+    std::vector<uint8_t> bytes(jpeg, jpeg + size);
+    tjFree(jpeg);
+    tjDestroy(encoder);
+    return bytes;
+}
+
+std::vector<uint8_t> solidJpeg(int width, int height, Rgba colour) {
+    return makeJpeg(width, height, [&](int, int) { return colour; });
+}
+
+void writeFile(const std::string& fileName, const std::vector<uint8_t>& bytes) {
+    std::ofstream(fileName, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+bool near(Rgba actual, Rgba expected, int tolerance) {
+    return std::abs(actual.r - expected.r) <= tolerance &&
+           std::abs(actual.g - expected.g) <= tolerance &&
+           std::abs(actual.b - expected.b) <= tolerance;
+}
+
+void PrintTo(const Rgba& colour, std::ostream* out) {
+    *out << "(" << colour.r << ", " << colour.g << ", " << colour.b << ", " << colour.a << ")";
+}

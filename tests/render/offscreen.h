@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <GL/osmesa.h>
+#include <gtest/gtest.h>
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+// A fresh 800 x 600 RGBA OSMesa context (24-bit depth, 8-bit stencil) current for each test, and
+// a fresh working directory to put pictures in; the renderer's records and the recording backend
+// start from zero.
+class Offscreen : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The pixel at (x, y) of the drawing area, y counted from the top edge.
+    Rgba pixelAt(int x, int y);
+
+    std::vector<uint8_t> frame;
+    OSMesaContext context = nullptr;
+    std::filesystem::path oldDirectory;
+    std::filesystem::path directory;
+};
+
+// Writes a JPEG of our own making: pixel(x, y) gives {r, g, b}.
+using PixelSource = std::function<Rgba(int x, int y)>;
+struct JpegOptions {
+    int subsampling = 0; // TJSAMP_444
+    int flags = 0;
+    int quality = 95;
+    bool cmyk = false;
+};
+std::vector<uint8_t> makeJpeg(int width, int height, const PixelSource& pixel,
+                              JpegOptions options = {});
+void writeFile(const std::string& fileName, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> solidJpeg(int width, int height, Rgba colour);
+
+// True when each channel lies within `tolerance` of the expected one (alpha ignored).
+bool near(Rgba actual, Rgba expected, int tolerance = 3);
+void PrintTo(const Rgba& colour, std::ostream* out);

@@ -1,0 +1,135 @@
+#include <cmath>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "core/random.h"
+#include "core/scene.h"
+#include "offscreen.h"
+#include "platform/recording/recording.h"
+#include "render/render_state.h"
+
+namespace {
+
+using RenderState = Offscreen;
+
+GLint integer(GLenum name) {
+    GLint value[4] = {};
+    glGetIntegerv(name, value);
+    return value[0];
+}
+
+void expectIdentity(GLenum matrix) {
+    GLdouble m[16];
+    glGetDoublev(matrix, m);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(m[i], i % 5 == 0 ? 1.0 : 0.0) << "element " << i;
+    }
+}
+
+TEST_F(RenderState, FlatProjectionMapsPixelsFromTheTopLeft) {
+    glViewport(5, 5, 10, 10);
+    glEnable(GL_DEPTH_TEST);
+    glMatrixMode(GL_MODELVIEW);
+    setFlatProjection();
+    EXPECT_EQ(integer(GL_MATRIX_MODE), GL_PROJECTION);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[0], 0);
+    EXPECT_EQ(viewport[1], 0);
+    EXPECT_EQ(viewport[2], 800);
+    EXPECT_EQ(viewport[3], 600);
+
+    GLdouble modelview[16], projection[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    // Window y grows upward: the top edge of the drawing area is 600.
+    const struct {
+        double x, y, windowX, windowY;
+    } corners[] = {{0, 0, 0, 600}, {800, 600, 800, 0}, {400, 150, 400, 450}};
+    for (const auto& corner : corners) {
+        GLdouble wx, wy, wz;
+        gluProject(corner.x, corner.y, 0, modelview, projection, viewport, &wx, &wy, &wz);
+        EXPECT_NEAR(wx, corner.windowX, 1e-3);
+        EXPECT_NEAR(wy, corner.windowY, 1e-3);
+    }
+}
+
+TEST_F(RenderState, ScenePerspectiveKeepsTheViewportAndResetsTheModelview) {
+    glViewport(1, 2, 3, 4);
+    glMatrixMode(GL_MODELVIEW);
+    glTranslatef(1, 2, 3);
+    setScenePerspective();
+    EXPECT_EQ(integer(GL_MATRIX_MODE), GL_MODELVIEW);
+    expectIdentity(GL_MODELVIEW_MATRIX);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[0], 1);
+    EXPECT_EQ(viewport[1], 2);
+    EXPECT_EQ(viewport[2], 3);
+    EXPECT_EQ(viewport[3], 4);
+
+    // 45 degrees vertically at an aspect of 4:3, near 0.1, far 100.
+    GLdouble p[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, p);
+    double f = 1.0 / std::tan(22.5 * M_PI / 180.0);
+    EXPECT_NEAR(p[0], f * 600.0 / 800.0, 1e-6);
+    EXPECT_NEAR(p[5], f, 1e-6);
+    double nearPlane = double(0.1f), farPlane = 100.0;
+    EXPECT_NEAR(p[10], (farPlane + nearPlane) / (nearPlane - farPlane), 1e-6);
+    EXPECT_NEAR(p[14], 2 * farPlane * nearPlane / (nearPlane - farPlane), 1e-6);
+}
+
+TEST_F(RenderState, GlInitLeavesTheLastingState) {
+    recordingClock.tickCount = 12345;
+    glInit(nullptr);
+
+    EXPECT_EQ(integer(GL_MATRIX_MODE), GL_MODELVIEW);
+    expectIdentity(GL_MODELVIEW_MATRIX);
+    for (GLenum on : {GL_DEPTH_TEST, GL_LIGHTING, GL_LIGHT0, GL_COLOR_MATERIAL, GL_TEXTURE_2D}) {
+        EXPECT_TRUE(glIsEnabled(on)) << on;
+    }
+    for (GLenum off : {GL_BLEND, GL_NORMALIZE}) {
+        EXPECT_FALSE(glIsEnabled(off)) << off;
+    }
+    EXPECT_EQ(integer(GL_COLOR_MATERIAL_FACE), GL_FRONT);
+    EXPECT_EQ(integer(GL_COLOR_MATERIAL_PARAMETER), GL_AMBIENT_AND_DIFFUSE);
+
+    const struct {
+        GLenum parameter;
+        GLfloat expected[4];
+    } light[] = {{GL_DIFFUSE, {0.8f, 0.8f, 0.8f, 1}},
+                 {GL_SPECULAR, {0.9f, 0.9f, 0.9f, 1}},
+                 {GL_POSITION, {0, 100, -100, 1}}}; // eye coordinates, stored under identity
+    for (const auto& l : light) {
+        GLfloat value[4];
+        glGetLightfv(GL_LIGHT0, l.parameter, value);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_FLOAT_EQ(value[i], l.expected[i]) << l.parameter << "[" << i << "]";
+        }
+    }
+
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_EQ(clear[0] + clear[1] + clear[2], 0);
+    EXPECT_EQ(clear[3], 1);
+    GLfloat depth;
+    glGetFloatv(GL_DEPTH_CLEAR_VALUE, &depth);
+    EXPECT_EQ(depth, 1);
+
+    // Seeded with the tick count, then one step per roll for the speeds, rolls at their start.
+    uint32_t stateAfterInit = randomState;
+    Roll first = rollField.rolls[0];
+    EXPECT_EQ(rollField.rolls[30].x, 30);
+    EXPECT_EQ(rollField.rolls[30].length, 720);
+    EXPECT_EQ(rollField.rolls[30].alive, 1);
+    seedRandom(12345);
+    EXPECT_EQ(first.speed, randomRange(100, 200));
+    for (int i = 1; i < rollCount; ++i) {
+        nextRandom();
+    }
+    EXPECT_EQ(stateAfterInit, randomState);
+}
+
+} // namespace
