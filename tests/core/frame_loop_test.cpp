@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/frame_clock.h"
+#include "core/frame_loop.h"
+#include "core/random.h"
+#include "core/scene.h"
+#include "platform/messages.h"
+#include "platform/recording/record.h"
+#include "platform/recording/recording.h"
+
+namespace {
+
+LResult recordProcedure(Window, uint32_t code, WParam wParam, LParam) {
+    recordCall("procedure", {code, wParam});
+    return 0;
+}
+
+WindowRecord testWindow{recordProcedure, nullptr, 0};
+DeviceContext const testContext = reinterpret_cast<DeviceContext>(0x5A5A);
+
+constexpr int64_t p40 = int64_t{1} << 40;
+
+class FrameLoopTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        resetRecording();
+        frameLoop = {};
+        frameClock = {};
+        showState = {};
+        seedRandom(1);
+        resetRolls();
+    }
+};
+
+std::vector<std::string> callNames() {
+    std::vector<std::string> names;
+    for (const RecordedCall& call : recordedCalls)
+        names.push_back(call.name);
+    return names;
+}
+
+std::vector<int64_t> readings() {
+    std::vector<int64_t> values;
+    for (const RecordedCall& call : recordedCalls) {
+        if (call.name == "counterNow")
+            values.push_back(call.numbers[0]);
+    }
+    return values;
+}
+
+int framesDrawn() {
+    return countCalls("drawScene");
+}
+
+TEST_F(FrameLoopTest, FramePeriodKeepsItsFraction) {
+    struct Case {
+        int64_t frequency;
+        float ticksPerFrame;
+    } const cases[] = {
+        {10'000'000, 166'666.671875f},
+        {3'579'545, 59'659.08203125f},
+        {6'000'000, 100'000.0f},
+        {1'000'000'000, 16'666'667.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frequency);
+        resetRecording();
+        recordingClock.frequency = c.frequency;
+        scriptMessage(1, nullptr, WM_QUIT);
+        runFrameLoop(testContext);
+        EXPECT_EQ(frameLoop.ticksPerFrame, c.ticksPerFrame);
+        EXPECT_EQ(framesDrawn(), 0);
+    }
+}
+
+// A first frame starts at frameStart; the second pass finds the counter at frameStart + later.
+TEST_F(FrameLoopTest, DrawsOnceAFramePeriodHasPassed) {
+    struct Case {
+        int64_t frequency;
+        int64_t frameStart;
+        int64_t later;
+        bool draws;
+    } const cases[] = {
+        {10'000'000, 1'000'000, 166'667, true},
+        {10'000'000, 1'000'000, 166'666, false},
+        {6'000'000, 1'000'000, 100'000, true}, // exactly one period
+        {6'000'000, 1'000'000, 99'999, false},
+        // Sums in float would be held to 2^17 steps here and draw early.
+        {10'000'000, p40, 166'666, false},
+        {10'000'000, p40, 166'667, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frequency << ": " << c.frameStart << " + " << c.later);
+        resetRecording();
+        frameLoop = {};
+        recordingClock.frequency = c.frequency;
+        scriptReadings({c.frameStart - 1'000, c.frameStart, c.frameStart, c.frameStart,
+                        c.frameStart + c.later});
+        recordingClock.counter = c.frameStart + c.later;
+        scriptMessage(3, nullptr, WM_QUIT);
+        runFrameLoop(testContext);
+        EXPECT_EQ(framesDrawn(), c.draws ? 2 : 1);
+    }
+}
+
+TEST_F(FrameLoopTest, FirstEmptyPassDrawsAtOnce) {
+    for (int64_t counter : {int64_t{166'667}, int64_t{987'654'321}, p40}) {
+        SCOPED_TRACE(counter);
+        resetRecording();
+        frameLoop = {};
+        recordingClock.counter = counter;
+        scriptMessage(2, nullptr, WM_QUIT);
+        runFrameLoop(testContext);
+        EXPECT_EQ(framesDrawn(), 1);
+    }
+}
+
+TEST_F(FrameLoopTest, PassThatTakesAMessageNeverDraws) {
+    recordingClock.counterStep = 10'000'000; // every pass is overdue
+    for (int pass = 1; pass <= 3; ++pass)
+        scriptMessage(pass, &testWindow, WM_KEYDOWN, VK_SPACE);
+    scriptMessage(4, nullptr, WM_QUIT);
+    runFrameLoop(testContext);
+    EXPECT_EQ(framesDrawn(), 0);
+    EXPECT_EQ(countCalls("procedure"), 3);
+    EXPECT_EQ(countCalls("counterNow"), 1); // clockStart's only
+}
+
+// Frame, message, frame, quit: each frame reads the counter three times, advances the scene by
+// the seconds up to the third reading, draws the advanced scene, then presents it.
+TEST_F(FrameLoopTest, FrameAdvancesDrawsAndPresentsInOrder) {
+    recordingClock.counter = 1'000'000;
+    recordingClock.counterStep = 100'000;
+    scriptMessage(2, &testWindow, WM_KEYDOWN, 'A');
+    scriptMessage(4, nullptr, WM_QUIT);
+    const float speed = rollField.rolls[0].speed;
+
+    runFrameLoop(testContext);
+
+    const std::vector<std::string> frame{"counterNow", "counterNow", "counterNow", "drawScene",
+                                         "swapBuffers"};
+    std::vector<std::string> expected{"counterNow"};
+    expected.insert(expected.end(), frame.begin(), frame.end());
+    expected.push_back("procedure");
+    expected.insert(expected.end(), frame.begin(), frame.end());
+    EXPECT_EQ(callNames(), expected);
+    EXPECT_EQ(readings(), (std::vector<int64_t>{1'000'000, 1'100'000, 1'200'000, 1'300'000,
+                                                1'400'000, 1'500'000, 1'600'000}));
+    EXPECT_EQ(frameLoop.lastFrameTicks, 1'500'000); // the fresh reading, not the pacing one
+    EXPECT_EQ(frameClock.lastReading, 1'600'000.0f);
+
+    // Both frames tick 300,000 ticks: from the start reading, then from the first tick.
+    const float dt = 0.03f;
+    float length = 720.0f;
+    std::vector<int64_t> drawnLengths, presented;
+    for (const RecordedCall& call : recordedCalls) {
+        if (call.name == "drawScene")
+            drawnLengths.push_back(call.numbers[0]);
+        if (call.name == "swapBuffers")
+            presented.push_back(call.numbers[0]);
+    }
+    std::vector<int64_t> expectedLengths;
+    for (int f = 0; f < 2; ++f) {
+        length = length - speed * dt;
+        expectedLengths.push_back(std::bit_cast<uint32_t>(length));
+    }
+    EXPECT_EQ(drawnLengths, expectedLengths);
+    EXPECT_EQ(presented, std::vector<int64_t>(2, reinterpret_cast<intptr_t>(testContext)));
+}
+
+// The quit message as the window procedure posts it (to the window) and as postQuitMessage does
+// (to no window): dispatched, and the loop stops before taking anything else.
+TEST_F(FrameLoopTest, QuitEndsTheLoopAfterItsPass) {
+    for (Window window : {&testWindow, static_cast<Window>(nullptr)}) {
+        SCOPED_TRACE(window == nullptr ? "to no window" : "to the window");
+        resetRecording();
+        frameLoop = {};
+        recordingClock.counterStep = 10'000'000;
+        scriptMessage(2, window, WM_QUIT);
+        scriptMessage(3, &testWindow, WM_KEYDOWN, VK_ESCAPE);
+        runFrameLoop(testContext);
+        EXPECT_EQ(framesDrawn(), 1);
+        EXPECT_EQ(pumpCount, 2);
+        EXPECT_EQ(recordedCalls.back().name, window == nullptr ? "swapBuffers" : "procedure");
+        EXPECT_EQ(countCalls("procedure"), window == nullptr ? 0 : 1);
+    }
+}
+
+} // namespace
