@@ -81,7 +81,8 @@ void writeFile(const std::string& fileName, const std::vector<uint8_t>& bytes) {
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-bool near(Rgba actual, Rgba expected, int tolerance) {
+bool near(Rgba actual, Rgba expected) {
+    const int tolerance = 3;
     return std::abs(actual.r - expected.r) <= tolerance &&
            std::abs(actual.g - expected.g) <= tolerance &&
            std::abs(actual.b - expected.b) <= tolerance;

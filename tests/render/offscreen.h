@@ -43,6 +43,6 @@ std::vector<uint8_t> makeJpeg(int width, int height, const PixelSource& pixel,
 void writeFile(const std::string& fileName, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> solidJpeg(int width, int height, Rgba colour);
 
-// True when each channel lies within `tolerance` of the expected one (alpha ignored).
-bool near(Rgba actual, Rgba expected, int tolerance = 3);
+// True when each colour channel lies within 3 of the expected one; alpha is not compared.
+bool near(Rgba actual, Rgba expected);
 void PrintTo(const Rgba& colour, std::ostream* out);

@@ -1,0 +1,143 @@
+#include <GL/gl.h>
+
+#include "core/scene.h"
+#include "offscreen.h"
+#include "render/draw_scene.h"
+#include "render/render_state.h"
+
+namespace {
+
+const Rgba topLeftColour{0, 160, 40, 255};
+const Rgba topRightColour{30, 60, 200, 255};
+const Rgba bottomLeftColour{220, 200, 20, 255};
+const Rgba bottomRightColour{120, 120, 120, 255};
+const Rgba white{255, 255, 255, 255};
+const Rgba pureRed{255, 0, 0, 255};
+
+// Image1.jpg in four quadrants, so the picture's orientation shows; Image2.jpg pure red; nothing
+// after it, so slots 2 to 4 stay 0.
+class Frame : public Offscreen {
+protected:
+    void SetUp() override {
+        Offscreen::SetUp();
+        writeFile("Image1.jpg", makeJpeg(64, 64, [](int x, int y) {
+                      return y < 32 ? (x < 32 ? topLeftColour : topRightColour)
+                                    : (x < 32 ? bottomLeftColour : bottomRightColour);
+                  }));
+        writeFile("Image2.jpg", solidJpeg(16, 16, pureRed));
+        glInit(nullptr);
+    }
+
+    void setAllRolls(float length) {
+        for (Roll& roll : rollField.rolls) {
+            roll.length = length;
+            roll.y = 49 - (720 - length) / 10;
+        }
+    }
+};
+
+bool isRibbon(Rgba c) {
+    return c.r > 40 && c.g < 8 && c.b < 8;
+}
+
+TEST_F(Frame, FreshRollsHangAboveTheViewAndThePictureFillsIt) {
+    drawScene();
+    EXPECT_PRED2(near, pixelAt(200, 150), topLeftColour);
+    EXPECT_PRED2(near, pixelAt(600, 150), topRightColour);
+    EXPECT_PRED2(near, pixelAt(200, 450), bottomLeftColour);
+    EXPECT_PRED2(near, pixelAt(600, 450), bottomRightColour);
+}
+
+TEST_F(Frame, HalfUnrolledRibbonsHangFromTheTopEdgeOverThePicture) {
+    setAllRolls(360);
+    drawScene();
+    for (int x = 2; x < 800; x += 22) {
+        EXPECT_TRUE(isRibbon(pixelAt(x, 3))) << "column " << x;
+    }
+    EXPECT_PRED2(near, pixelAt(200, 450), bottomLeftColour);
+    EXPECT_PRED2(near, pixelAt(600, 450), bottomRightColour);
+}
+
+TEST_F(Frame, RollsAtRestCoverTheWholeView) {
+    for (int i = 0; i < rollCount; ++i) {
+        // Speeds 100 to 200 leave lengths from just below 0 to -3.33.
+        setAllRolls(0);
+        rollField.rolls[i].length = -float(i % 4);
+        rollField.rolls[i].y = 49 - (720 - rollField.rolls[i].length) / 10;
+        rollField.rolls[i].alive = 0;
+    }
+    drawScene();
+    for (int y = 1; y < 600; y += 37) {
+        for (int x = 1; x < 800; x += 37) {
+            EXPECT_TRUE(isRibbon(pixelAt(x, y))) << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(Frame, FadeLevelBlendsWhiteOverTheFrame) {
+    const struct {
+        float fadeLevel;
+        Rgba topLeft;
+    } cases[] = {
+        {0, topLeftColour},
+        {0.5f, {128, 208, 148, 255}},
+        {1, white},
+        {1.0166664f, white},
+        {3, white},
+    };
+    for (const auto& c : cases) {
+        showState.fadeLevel = c.fadeLevel;
+        drawScene();
+        EXPECT_PRED2(near, pixelAt(200, 150), c.topLeft) << "fadeLevel " << c.fadeLevel;
+    }
+}
+
+TEST_F(Frame, PictureIndexSelectsTheBackgroundAndAnEmptySlotIsWhite) {
+    const struct {
+        int32_t pictureIndex;
+        Rgba centre;
+    } cases[] = {{1, pureRed}, {2, white}, {4, white}, {0, bottomRightColour}};
+    for (const auto& c : cases) {
+        showState.pictureIndex = c.pictureIndex;
+        drawScene();
+        EXPECT_PRED2(near, pixelAt(500, 400), c.centre) << "pictureIndex " << c.pictureIndex;
+    }
+}
+
+TEST_F(Frame, EndsWithThePixelProjectionAndTheOverlayState) {
+    showState.fadeLevel = 0.25f;
+    setAllRolls(100);
+    drawScene();
+    drawScene();
+    GLint mode, projectionDepth, modelviewDepth, viewport[4], source, destination;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &projectionDepth);
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &modelviewDepth);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_BLEND_SRC, &source);
+    glGetIntegerv(GL_BLEND_DST, &destination);
+    EXPECT_EQ(mode, GL_PROJECTION);
+    EXPECT_EQ(projectionDepth, 1);
+    EXPECT_EQ(modelviewDepth, 1);
+    EXPECT_EQ(viewport[2], 800);
+    EXPECT_EQ(viewport[3], 600);
+    EXPECT_EQ(source, GL_SRC_ALPHA);
+    EXPECT_EQ(destination, GL_ONE_MINUS_SRC_ALPHA);
+    for (GLenum on : {GL_BLEND, GL_NORMALIZE}) {
+        EXPECT_TRUE(glIsEnabled(on)) << on;
+    }
+    for (GLenum off : {GL_DEPTH_TEST, GL_LIGHTING, GL_TEXTURE_2D}) {
+        EXPECT_FALSE(glIsEnabled(off)) << off;
+    }
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_EQ(colour[0] + colour[1] + colour[2], 3);
+    EXPECT_EQ(colour[3], 0.25f);
+    GLdouble modelview[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(modelview[i], i % 5 == 0 ? 1.0 : 0.0) << "element " << i;
+    }
+}
+
+} // namespace
