@@ -38,8 +38,8 @@ int32_t loadTexture(Window, const char* fileName, int32_t index) {
     glBindTexture(GL_TEXTURE_2D, textureTable.names[index]);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gluBuild2DMipmaps(GL_TEXTURE_2D, 4, GLint(width), GLint(height), GL_BGRA_EXT,
-                      GL_UNSIGNED_BYTE, buffer);
+    gluBuild2DMipmaps(GL_TEXTURE_2D, 4, GLint(width), GLint(height), GL_BGRA_EXT, GL_UNSIGNED_BYTE,
+                      buffer);
 
     releasePicture(picture);
     std::free(buffer);

@@ -17,7 +17,7 @@ const Rgba pureRed{255, 0, 0, 255};
 // Image1.jpg in four quadrants, so the picture's orientation shows; Image2.jpg pure red; nothing
 // after it, so slots 2 to 4 stay 0.
 class Frame : public Offscreen {
-protected:
+  protected:
     void SetUp() override {
         Offscreen::SetUp();
         writeFile("Image1.jpg", makeJpeg(64, 64, [](int x, int y) {
@@ -79,10 +79,7 @@ TEST_F(Frame, FadeLevelBlendsWhiteOverTheFrame) {
         float fadeLevel;
         Rgba topLeft;
     } cases[] = {
-        {0, topLeftColour},
-        {0.5f, {128, 208, 148, 255}},
-        {1, white},
-        {1.0166664f, white},
+        {0, topLeftColour}, {0.5f, {128, 208, 148, 255}}, {1, white}, {1.0166664f, white},
         {3, white},
     };
     for (const auto& c : cases) {

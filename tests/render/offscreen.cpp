@@ -62,9 +62,9 @@ std::vector<uint8_t> makeJpeg(int width, int height, const PixelSource& pixel,
     tjhandle encoder = tjInitCompress();
     unsigned char* jpeg = nullptr;
     unsigned long size = 0;
-    int result = tjCompress2(encoder, source.data(), width, 0, height,
-                             options.cmyk ? TJPF_CMYK : TJPF_RGB, &jpeg, &size,
-                             options.subsampling, options.quality, options.flags);
+    int result =
+        tjCompress2(encoder, source.data(), width, 0, height, options.cmyk ? TJPF_CMYK : TJPF_RGB,
+                    &jpeg, &size, options.subsampling, options.quality, options.flags);
     EXPECT_EQ(result, 0) << tjGetErrorStr2(encoder);
     std::vector<uint8_t> bytes(jpeg, jpeg + size);
     tjFree(jpeg);

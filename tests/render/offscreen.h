@@ -17,7 +17,7 @@ struct Rgba {
 // a fresh working directory to put pictures in; the renderer's records and the recording backend
 // start from zero.
 class Offscreen : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
