@@ -91,8 +91,8 @@ TEST_F(FrameLoopTest, DrawsOnceAFramePeriodHasPassed) {
         {6'000'000, 1'000'000, 100'000, true}, // exactly one period
         {6'000'000, 1'000'000, 99'999, false},
         // Sums in float would be held to 2^17 steps here and draw early.
-        {10'000'000, p40, 166'666, false},
-        {10'000'000, p40, 166'667, true},
+        {10'000'000, p40 + 1, 166'666, false},
+        {10'000'000, p40 + 1, 166'667, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.frequency << ": " << c.frameStart << " + " << c.later);
