@@ -1,3 +1,4 @@
+#include "platform/display.h"
 #include "platform/messages.h"
 #include "platform/queue.h"
 #include "platform/window.h"
@@ -7,6 +8,9 @@ LResult defaultWindowProc(Window window, uint32_t code, WParam wParam, LParam) {
         // Sent, not posted: the window's own procedure decides what a close means before the
         // command returns.
         sendMessage(window, WM_CLOSE, 0, 0);
+    } else if (code == WM_SYSCOMMAND &&
+               ((wParam & 0xFFF0) == SC_SCREENSAVE || (wParam & 0xFFF0) == SC_MONITORPOWER)) {
+        allowScreenBlanking();
     } else if (code == WM_CLOSE) {
         destroyWindow(window);
     }

@@ -1,0 +1,156 @@
+#include <SDL.h>
+
+#include <cstring>
+
+#include "platform/display.h"
+#include "platform/linux/desktop.h"
+#include "platform/linux/sdl_display.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+
+DeviceContextRecord displayWindow;
+
+namespace {
+
+WindowClass registeredClass;
+char registeredName[64];
+
+void setIcon(SDL_Window* window, const IconImage& icon) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr)
+        return;
+    for (int y = 0; y < 32; ++y) {
+        auto* row = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < 32; ++x) {
+            const uint8_t pair = icon.pixels[(y * 32 + x) / 2];
+            const uint8_t* rgb = icon.palette[x % 2 == 0 ? pair >> 4 : pair & 0x0F];
+            row[x * 4 + 0] = rgb[0];
+            row[x * 4 + 1] = rgb[1];
+            row[x * 4 + 2] = rgb[2];
+            row[x * 4 + 3] = 255;
+        }
+    }
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+// The desktop does not ask a window before it blanks the screen or suspends, so the window is
+// asked once, as it would be asked on each occasion, and its answers hold for the whole run.
+// The screen stays on unless the default handling gets one of the blanking commands.
+void askWhatTheWindowRefuses(Window window) {
+    SDL_DisableScreenSaver();
+    sendMessage(window, WM_SYSCOMMAND, SC_SCREENSAVE, 0);
+    sendMessage(window, WM_SYSCOMMAND, SC_MONITORPOWER, 2);
+    if (sendMessage(window, WM_POWERBROADCAST, PBT_APMQUERYSUSPEND, 0) == BROADCAST_QUERY_DENY)
+        refuseSleep();
+}
+
+} // namespace
+
+void startVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        return;
+    // The window manager's close arrives as a window event, and a full-screen window stays when
+    // the warning box takes the focus.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+}
+
+SDL_Window* nativeDisplayWindow() {
+    return static_cast<SDL_Window*>(displayWindow.window.native);
+}
+
+bool registerWindowClass(const WindowClass& windowClass) {
+    startVideo();
+    if (registeredClass.className != nullptr &&
+        std::strcmp(registeredName, windowClass.className) == 0)
+        return false;
+    registeredClass = windowClass;
+    SDL_strlcpy(registeredName, windowClass.className, sizeof registeredName);
+    registeredClass.className = registeredName;
+    return true;
+}
+
+void unregisterWindowClass(const char* className) {
+    if (registeredClass.className != nullptr && std::strcmp(registeredName, className) == 0)
+        registeredClass = {};
+}
+
+Window createWindow(uint32_t extendedStyle, const char* className, const char* title,
+                    uint32_t style, int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (registeredClass.className == nullptr || std::strcmp(registeredName, className) != 0)
+        return nullptr;
+    displayWindow.window = {registeredClass.procedure, nullptr, displayWindowKind};
+    displayWindow.style = style;
+    displayWindow.extendedStyle = extendedStyle;
+    displayWindow.x = x;
+    displayWindow.y = y;
+    displayWindow.width = width;
+    displayWindow.height = height;
+    SDL_strlcpy(displayWindow.title, title, sizeof displayWindow.title);
+    displayWindow.icon = registeredClass.icon;
+    askWhatTheWindowRefuses(&displayWindow.window);
+    return &displayWindow.window;
+}
+
+bool makeNativeDisplayWindow() {
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if ((displayWindow.style & WS_CAPTION) != WS_CAPTION)
+        flags |= SDL_WINDOW_BORDERLESS;
+    if ((displayWindow.style & WS_THICKFRAME) != 0)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if ((displayWindow.style & WS_VISIBLE) == 0)
+        flags |= SDL_WINDOW_HIDDEN;
+    if ((displayWindow.extendedStyle & WS_EX_TOPMOST) != 0)
+        flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    SDL_DisplayMode mode;
+    const bool fullscreen = fullscreenModeTaken(mode);
+    if (fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN;
+
+    SDL_Window* window = SDL_CreateWindow(displayWindow.title, displayWindow.x, displayWindow.y,
+                                          displayWindow.width, displayWindow.height, flags);
+    if (window == nullptr)
+        return false;
+    displayWindow.window.native = window;
+    if (fullscreen) {
+        SDL_SetWindowDisplayMode(window, &mode);
+        guardDisplayMode();
+    }
+    if (displayWindow.icon != nullptr)
+        setIcon(window, *displayWindow.icon);
+    if (displayWindow.raiseWhenMade)
+        setForegroundWindow(&displayWindow.window);
+    return true;
+}
+
+DeviceContext getDC(Window window) {
+    return window == &displayWindow.window ? &displayWindow : nullptr;
+}
+
+void setForegroundWindow(Window window) {
+    SDL_Window* native = static_cast<SDL_Window*>(window->native);
+    if (native == nullptr) {
+        displayWindow.raiseWhenMade = true;
+        return;
+    }
+    SDL_RaiseWindow(native);
+    SDL_SetWindowInputFocus(native);
+}
+
+void showDisplayWindow(Window window, int32_t command) {
+    SDL_Window* native = static_cast<SDL_Window*>(window->native);
+    if (native == nullptr)
+        return;
+    if (command == SW_HIDE) {
+        SDL_HideWindow(native);
+        return;
+    }
+    SDL_ShowWindow(native);
+    SDL_RaiseWindow(native);
+}
+
+void allowScreenBlanking() {
+    SDL_EnableScreenSaver();
+}

@@ -1,0 +1,123 @@
+#include "platform/display.h"
+
+#include <string>
+
+#include "platform/recording/display.h"
+#include "platform/recording/record.h"
+
+// A device context stands for its window here; nothing draws.
+struct DeviceContextRecord {
+    Window window;
+};
+
+RecordingDisplay recordingDisplay;
+
+namespace {
+
+WindowClass registeredClass;
+std::string registeredName;
+WindowRecord recordedWindow;
+DeviceContextRecord recordedDC;
+
+int64_t handle(const void* pointer) {
+    return reinterpret_cast<intptr_t>(pointer);
+}
+
+bool recordSwapInterval(int32_t interval) {
+    recordCall("swapInterval", {interval});
+    return true;
+}
+
+} // namespace
+
+void resetRecordingDisplay() {
+    recordingDisplay = {DISP_CHANGE_SUCCESSFUL, 1, nullptr, true};
+    registeredClass = {};
+    registeredName.clear();
+}
+
+bool registerWindowClass(const WindowClass& windowClass) {
+    recordCall("registerWindowClass", {windowClass.style, handle(windowClass.icon)},
+               windowClass.className);
+    registeredClass = windowClass;
+    registeredName = windowClass.className;
+    return true;
+}
+
+void unregisterWindowClass(const char* className) {
+    recordCall("unregisterWindowClass", {}, className);
+    if (registeredName == className)
+        registeredClass = {};
+}
+
+Window createWindow(uint32_t extendedStyle, const char* className, const char* title,
+                    uint32_t style, int32_t x, int32_t y, int32_t width, int32_t height) {
+    recordCall("createWindow", {extendedStyle, style, x, y, width, height},
+               std::string(className) + "|" + title);
+    if (registeredClass.procedure == nullptr || registeredName != className)
+        return nullptr;
+    recordedWindow = {registeredClass.procedure, nullptr, 0};
+    return &recordedWindow;
+}
+
+DeviceContext getDC(Window window) {
+    recordCall("getDC", {handle(window)});
+    recordedDC = {window};
+    return &recordedDC;
+}
+
+void setForegroundWindow(Window window) {
+    recordCall("setForegroundWindow", {handle(window)});
+}
+
+void showCursor(bool show) {
+    recordCall("showCursor", {show});
+}
+
+int32_t changeDisplayMode(const DisplayModeRequest& request) {
+    recordCall("changeDisplayMode",
+               {request.size, request.fields, request.bitsPerPel, request.pelsWidth,
+                request.pelsHeight, request.displayFrequency});
+    return recordingDisplay.modeChangeResult;
+}
+
+void restoreDisplayMode() {
+    recordCall("restoreDisplayMode");
+}
+
+int32_t choosePixelFormat(DeviceContext dc, const PixelFormatRequest& request) {
+    recordCall("choosePixelFormat",
+               {handle(dc), request.size, request.version, request.flags, request.pixelType,
+                request.colorBits, request.alphaBits, request.accumBits, request.depthBits,
+                request.stencilBits, request.auxBuffers, request.layerType});
+    return recordingDisplay.pixelFormatIndex;
+}
+
+bool setPixelFormat(DeviceContext dc, int32_t index, const PixelFormatRequest& request) {
+    recordCall("setPixelFormat", {handle(dc), index, request.flags, request.depthBits});
+    return true;
+}
+
+GLContext createGLContext(DeviceContext dc) {
+    recordCall("createGLContext", {handle(dc)});
+    return reinterpret_cast<GLContext>(&recordedDC);
+}
+
+bool makeCurrent(DeviceContext dc, GLContext context) {
+    recordCall("makeCurrent", {handle(dc), handle(context)});
+    return true;
+}
+
+const char* windowSystemExtensions(DeviceContext dc) {
+    recordCall("windowSystemExtensions", {handle(dc)});
+    return recordingDisplay.extensions;
+}
+
+SwapIntervalFunction lookupSwapInterval() {
+    recordCall("lookupSwapInterval");
+    return recordingDisplay.swapIntervalOffered ? recordSwapInterval : nullptr;
+}
+
+void allowScreenBlanking() {
+    recordCall("allowScreenBlanking");
+}

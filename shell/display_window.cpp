@@ -1,0 +1,105 @@
+#include "shell/display_window.h"
+
+#include <cstring>
+
+#include "core/display_config.h"
+#include "platform/window.h"
+#include "res/icon.h"
+#include "shell/window_proc.h"
+
+DeviceContext windowDC;
+SwapIntervalFunction swapIntervalEntry;
+DisplayModeRequest fullscreenModeRequest;
+
+namespace {
+
+// The GLX names of swap control; any one of them lets the swap wait for the refresh.
+constexpr const char* swapControlExtensions[] = {"GLX_EXT_swap_control", "GLX_MESA_swap_control",
+                                                 "GLX_SGI_swap_control"};
+
+} // namespace
+
+int32_t switchToFullscreen(int32_t width, int32_t height) {
+    fullscreenModeRequest = {};
+    fullscreenModeRequest.size = 156;
+    fullscreenModeRequest.pelsWidth = static_cast<uint32_t>(width);
+    fullscreenModeRequest.pelsHeight = static_cast<uint32_t>(height);
+    fullscreenModeRequest.bitsPerPel = 32;
+    fullscreenModeRequest.displayFrequency = 60;
+    fullscreenModeRequest.fields =
+        DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY;
+    return changeDisplayMode(fullscreenModeRequest) == DISP_CHANGE_SUCCESSFUL ? 1 : 0;
+}
+
+bool offersSwapControl(const char* extensions) {
+    for (const char* name : swapControlExtensions) {
+        if (std::strstr(extensions, name) != nullptr)
+            return true;
+    }
+    return false;
+}
+
+Window createDisplayWindow(LaunchMode mode) {
+    // Double-buffered RGBA with one alpha bit and a 32-bit depth buffer; the platform gives the
+    // closest it has.
+    PixelFormatRequest pixelFormat{};
+    pixelFormat.size = 40;
+    pixelFormat.version = 1;
+    pixelFormat.flags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    pixelFormat.pixelType = PFD_TYPE_RGBA;
+    pixelFormat.colorBits = 32;
+    pixelFormat.alphaBits = 1;
+    pixelFormat.depthBits = 32;
+    pixelFormat.layerType = PFD_MAIN_PLANE;
+
+    const int32_t w = displayConfig.width;
+    const int32_t h = displayConfig.height;
+    uint32_t style;
+    uint32_t extendedStyle;
+    int32_t x, y, width, height;
+    if (mode == Fullscreen) {
+        style = WS_POPUP | WS_VISIBLE;
+        extendedStyle = WS_EX_TOPMOST;
+        showCursor(false);
+        // Where the mode cannot be had the window still covers the top left of the display.
+        switchToFullscreen(w, h);
+        x = 0;
+        y = 0;
+        width = w;
+        height = h;
+    } else {
+        width = w + 2 * systemMetric(SM_CXDLGFRAME);
+        height = h + 2 * systemMetric(SM_CYDLGFRAME) + systemMetric(SM_CYCAPTION);
+        style = WS_POPUPWINDOW | WS_CAPTION | WS_MINIMIZEBOX | WS_VISIBLE;
+        extendedStyle = WS_EX_APPWINDOW;
+        // Centred by the drawing area, not the outer size.
+        x = (systemMetric(SM_CXSCREEN) - w) / 2;
+        y = (systemMetric(SM_CYSCREEN) - h) / 2;
+    }
+
+    registerWindowClass({CS_OWNDC | CS_HREDRAW | CS_VREDRAW, windowProc, &programIcon, "OGL"});
+    const Window window = createWindow(extendedStyle, "OGL", "Ovelin", style, x, y, width, height);
+    windowDC = getDC(window);
+    setForegroundWindow(window);
+
+    setPixelFormat(windowDC, choosePixelFormat(windowDC, pixelFormat), pixelFormat);
+    makeCurrent(windowDC, createGLContext(windowDC));
+
+    const char* extensions = windowSystemExtensions(windowDC);
+    if (extensions != nullptr && offersSwapControl(extensions)) {
+        swapIntervalEntry = lookupSwapInterval();
+        if (swapIntervalEntry != nullptr)
+            swapIntervalEntry(1);
+    }
+
+    showWindow(window, SW_SHOWNORMAL);
+    return window;
+}
+
+void restoreDesktop(LaunchMode mode) {
+    if (mode == Fullscreen) {
+        restoreDisplayMode();
+        showCursor(true);
+    }
+    unregisterWindowClass("OGL");
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/display.h"
+#include "platform/frame.h"
+#include "platform/queue.h"
+#include "shell/launch_dialog.h"
+
+// The display window's device context, fetched once when the window is made and never released.
+extern DeviceContext windowDC;
+
+// The swap-interval entry point found when the window was made; null where there was none.
+extern SwapIntervalFunction swapIntervalEntry;
+
+// The full-screen mode request, filled anew by each switchToFullscreen.
+extern DisplayModeRequest fullscreenModeRequest;
+
+// Makes the display window for `mode` (Fullscreen or Windowed): the pointer hidden and the
+// display mode changed first in Fullscreen; then the class "OGL", the window "Ovelin", its pixel
+// format and a current OpenGL context, and a swap interval of 1 where the window system offers
+// one. Leaves the device context in windowDC and returns the shown window.
+Window createDisplayWindow(LaunchMode mode);
+
+// Asks for a temporary switch of the display to width x height at 32 bits per pixel and 60 Hz.
+// 1 when the platform reports it done, 0 otherwise.
+int32_t switchToFullscreen(int32_t width, int32_t height);
+
+// Whether a window system's extension string names a swap-control extension, anywhere in it.
+bool offersSwapControl(const char* extensions);
+
+// Undoes what createDisplayWindow changed outside its window: in Fullscreen the display mode,
+// then the pointer; in both modes the class "OGL" is released.
+void restoreDesktop(LaunchMode mode);

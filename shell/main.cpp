@@ -1,0 +1,5 @@
+#include "shell/program_entry.h"
+
+int main() {
+    programEntry();
+}

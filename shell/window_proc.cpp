@@ -1,0 +1,26 @@
+#include "shell/window_proc.h"
+
+#include "platform/messages.h"
+
+LResult windowProc(Window window, uint32_t message, WParam wParam, LParam lParam) {
+    switch (message) {
+    case WM_CLOSE:
+        // Never handed on: a close only ends the frame loop, the window stays until the process
+        // ends.
+        postMessage(window, WM_QUIT, 0, 0);
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam > 255)
+            break;
+        if (wParam == VK_ESCAPE)
+            postMessage(window, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_SCREENSAVE || (wParam & 0xFFF0) == SC_MONITORPOWER)
+            return 0;
+        break;
+    case WM_POWERBROADCAST:
+        return BROADCAST_QUERY_DENY;
+    }
+    return defaultWindowProc(window, message, wParam, lParam);
+}
