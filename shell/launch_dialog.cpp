@@ -1,1 +1,117 @@
-// to be written
+#include "shell/launch_dialog.h"
+
+#include "platform/messages.h"
+#include "platform/window.h"
+#include "res/launch_dialog_template.h"
+
+LaunchMode launchChoice = Fullscreen;
+LaunchDialogRect launchDialogRect = {0, 0, 248, 160};
+Font launchDialogFont = nullptr;
+
+namespace {
+
+constexpr uint32_t runId = 1001;
+constexpr uint32_t exitId = 1002;
+constexpr uint32_t fullscreenId = 1004;
+constexpr uint32_t windowedId = 1005;
+
+// Where each control goes in the client area, in pixels, in id order: its width and height are
+// the client area's design width and height less these.
+struct ControlPlace {
+    uint32_t id;
+    int32_t x;
+    int32_t y;
+    int32_t widthLess;
+    int32_t heightLess;
+};
+constexpr ControlPlace controlLayout[] = {
+    {runId, 8, 128, 140, 130},        {exitId, 133, 128, 140, 130},   {1003, 8, 10, 15, 50},
+    {fullscreenId, 80, 40, 140, 130}, {windowedId, 80, 70, 140, 130},
+};
+constexpr int controlCount = sizeof controlLayout / sizeof controlLayout[0];
+
+void initialiseDialog(Window dialog) {
+    setFocus(dialog);
+    launchDialogFont = createFont(10, FW_NORMAL, "MS Sans Serif");
+    Window controls[controlCount];
+    for (int i = 0; i < controlCount; ++i) {
+        controls[i] = dialogItem(dialog, controlLayout[i].id);
+    }
+    for (Window control : controls) {
+        setWindowFont(control, launchDialogFont, true);
+    }
+    for (int i = 0; i < controlCount; ++i) {
+        const ControlPlace& place = controlLayout[i];
+        moveWindow(controls[i], place.x, place.y, launchDialogRect.width - place.widthLess,
+                   launchDialogRect.height - place.heightLess, true);
+    }
+}
+
+void endLaunchDialog(Window dialog) {
+    endDialog(dialog);
+    postQuitMessage(0);
+}
+
+} // namespace
+
+// wParam is compared whole: a command counts only as a click (notification code 0) of the id.
+LResult launchDialogProc(Window dialog, uint32_t message, WParam wParam, LParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        initialiseDialog(dialog);
+        break;
+    case WM_COMMAND:
+        if (wParam == runId) {
+            endLaunchDialog(dialog);
+        } else if (wParam == exitId) {
+            launchChoice = Exit;
+            endLaunchDialog(dialog);
+        } else if (wParam == fullscreenId) {
+            launchChoice = Fullscreen;
+        } else if (wParam == windowedId) {
+            launchChoice = Windowed;
+        }
+        break;
+    case WM_CLOSE:
+        launchChoice = Exit;
+        endLaunchDialog(dialog);
+        break;
+    }
+    return 0;
+}
+
+LaunchDialogRect centredDialogRect(LaunchDialogRect client, int32_t frameWidth, int32_t frameHeight,
+                                   int32_t captionHeight, int32_t screenWidth,
+                                   int32_t screenHeight) {
+    const int32_t width = client.width + 2 * frameWidth;
+    const int32_t height = client.height + 2 * frameHeight + captionHeight;
+    return {(screenWidth - width) / 2, (screenHeight - height) / 2, width, height};
+}
+
+// No message goes through key translation first: nothing here reads character messages, and
+// keys are meant to do nothing in this dialog.
+LaunchMode runLaunchDialog() {
+    Window dialog = createDialog(launchDialogTemplate, launchDialogProc);
+    // Nothing would ever end the loop of a dialog that does not exist.
+    if (dialog == nullptr) {
+        return Exit;
+    }
+    showWindow(dialog, SW_HIDE);
+    const int32_t frameWidth = systemMetric(SM_CXDLGFRAME);
+    const int32_t frameHeight = systemMetric(SM_CYDLGFRAME);
+    const int32_t captionHeight = systemMetric(SM_CYCAPTION);
+    const int32_t screenWidth = systemMetric(SM_CXSCREEN);
+    const int32_t screenHeight = systemMetric(SM_CYSCREEN);
+    launchDialogRect = centredDialogRect(launchDialogRect, frameWidth, frameHeight, captionHeight,
+                                         screenWidth, screenHeight);
+    moveWindow(dialog, launchDialogRect.x, launchDialogRect.y, launchDialogRect.width,
+               launchDialogRect.height, true);
+    showWindow(dialog, SW_SHOW);
+    checkDlgButton(dialog, fullscreenId, BST_CHECKED);
+    Message message;
+    while (waitMessage(message)) {
+        dispatchMessage(message);
+    }
+    destroyWindow(dialog);
+    return launchChoice;
+}

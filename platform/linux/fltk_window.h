@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/queue.h"
+
+#include "platform/dialog.h"
+
+class Fl_Widget;
+
+// The record behind every FLTK widget of a dialog, the dialog's own window included: the
+// WindowRecord comes first, so a Window of kind dialogWindowKind points at one of these, and the
+// widget's user data points back at it.
+struct FltkWindow {
+    WindowRecord window;
+    uint32_t id;   // the control's id; 0 for the dialog itself
+    Window dialog; // the dialog the control belongs to; the dialog itself for the dialog
+};
+
+inline FltkWindow* fltkWindow(Window window) {
+    return reinterpret_cast<FltkWindow*>(window);
+}
+
+inline Fl_Widget* fltkWidget(Window window) {
+    return static_cast<Fl_Widget*>(window->native);
+}
+
+// Whether openDisplay has connected FLTK to the display; nothing of FLTK's that needs the display
+// may run before, or FLTK's own handler ends the process.
+bool fltkDisplayOpen();
+
+// The average width of the Latin letters, rounded, and the line height of an FLTK face at a
+// pixel size.
+void measureLetters(int face, int size, int& averageWidth, int& lineHeight);
+
+// The same of a font made by createFont: the measures a dialog unit is a quarter and an eighth of.
+void dialogBaseUnits(Font font, int& across, int& down);
