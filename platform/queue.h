@@ -55,5 +55,7 @@ LResult sendMessage(Window window, uint32_t code, WParam wParam, LParam lParam);
 
 // What a window procedure hands on for the messages it does not answer itself. A close command
 // (WM_SYSCOMMAND with SC_CLOSE, low four bits ignored) becomes WM_CLOSE sent to the window;
-// WM_CLOSE destroys the window; everything else gives 0 and does nothing.
+// WM_CLOSE destroys the window; the screen saver's and the monitor power-down's commands
+// (SC_SCREENSAVE, SC_MONITORPOWER) let the screen blank (allowScreenBlanking). Always 0; everything
+// else does nothing.
 LResult defaultWindowProc(Window window, uint32_t code, WParam wParam, LParam lParam);

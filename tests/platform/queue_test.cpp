@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "platform/messages.h"
+#include "platform/queue.h"
+#include "platform/recording/record.h"
+#include "platform/recording/recording.h"
+
+namespace {
+
+LResult answeringProcedure(Window, uint32_t code, WParam wParam, LParam lParam) {
+    recordCall("procedure", {code, wParam, lParam});
+    return static_cast<LResult>(code + wParam) + lParam;
+}
+
+WindowRecord first{answeringProcedure, nullptr, 0};
+WindowRecord second{answeringProcedure, nullptr, 0};
+WindowRecord noProcedure{nullptr, nullptr, 0};
+
+bool sameMessage(const Message& a, const Message& b) {
+    return a.window == b.window && a.code == b.code && a.wParam == b.wParam && a.lParam == b.lParam;
+}
+
+class QueueTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        resetRecording();
+    }
+};
+
+TEST_F(QueueTest, TakesPostedMessagesOldestFirst) {
+    const Message posted[] = {
+        {&first, WM_KEYDOWN, VK_ESCAPE, 1},
+        {&second, WM_CLOSE, 0, -1},
+        {nullptr, WM_COMMAND, 0xFFFFFFFFu, INT32_MIN},
+    };
+    for (const Message& m : posted)
+        ASSERT_TRUE(postMessage(m.window, m.code, m.wParam, m.lParam));
+    for (const Message& m : posted) {
+        Message taken{};
+        ASSERT_TRUE(takeMessage(taken));
+        EXPECT_TRUE(sameMessage(taken, m));
+    }
+    EXPECT_EQ(countCalls("procedure"), 0); // posting and taking call no procedure
+}
+
+// An event the desktop delivers only later is not waited for by a take; a wait gets it.
+TEST_F(QueueTest, TakeNeverWaitsButWaitDoes) {
+    scriptMessage(5, &first, WM_KEYDOWN, VK_SPACE);
+    Message message{&second, WM_NULL, 7, 8};
+    EXPECT_FALSE(takeMessage(message));
+    EXPECT_TRUE(sameMessage(message, {&second, WM_NULL, 7, 8})); // untouched
+    EXPECT_EQ(pumpCount, 1);
+
+    EXPECT_TRUE(waitMessage(message));
+    EXPECT_TRUE(sameMessage(message, {&first, WM_KEYDOWN, VK_SPACE, 0}));
+    EXPECT_EQ(pumpCount, 5);
+}
+
+TEST_F(QueueTest, QuitCarriesTheExitCodeAndEndsAWait) {
+    struct Case {
+        int32_t exitCode;
+        WParam wParam;
+    } const cases[] = {{0, 0}, {3, 3}, {-1, 0xFFFFFFFFu}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exitCode);
+        postQuitMessage(c.exitCode);
+        Message message{};
+        EXPECT_FALSE(waitMessage(message));
+        EXPECT_TRUE(sameMessage(message, {nullptr, WM_QUIT, c.wParam, 0}));
+    }
+}
+
+TEST_F(QueueTest, WaitIsFalseOnlyForQuit) {
+    struct Case {
+        Window window;
+        uint32_t code;
+        bool result;
+    } const cases[] = {
+        {&first, WM_QUIT, false}, // posted to a window, as a window procedure does
+        {&first, WM_CLOSE, true},
+        {nullptr, WM_NULL, true},
+        {nullptr, WM_COMMAND, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        postMessage(c.window, c.code, 0, 0);
+        Message message{};
+        EXPECT_EQ(waitMessage(message), c.result);
+        EXPECT_EQ(message.code, c.code);
+    }
+}
+
+TEST_F(QueueTest, DispatchHandsTheMessageToItsWindow) {
+    EXPECT_EQ(dispatchMessage({&first, WM_KEYDOWN, 2, 3}), static_cast<LResult>(WM_KEYDOWN + 5));
+    ASSERT_EQ(recordedCalls.size(), 1u);
+    EXPECT_EQ(recordedCalls[0].numbers, (std::vector<int64_t>{WM_KEYDOWN, 2, 3}));
+
+    EXPECT_EQ(dispatchMessage({nullptr, WM_QUIT, 0, 0}), 0);
+    EXPECT_EQ(dispatchMessage({&noProcedure, WM_CLOSE, 0, 0}), 0);
+    EXPECT_EQ(sendMessage(&noProcedure, WM_CLOSE, 0, 0), 0);
+    EXPECT_EQ(countCalls("procedure"), 1);
+}
+
+TEST_F(QueueTest, SendBypassesTheQueue) {
+    postMessage(&first, WM_KEYDOWN, 1, 0);
+    EXPECT_EQ(sendMessage(&second, WM_CLOSE, 0, 4), static_cast<LResult>(WM_CLOSE + 4));
+    EXPECT_EQ(countCalls("procedure"), 1);
+    Message message{};
+    ASSERT_TRUE(takeMessage(message));
+    EXPECT_TRUE(sameMessage(message, {&first, WM_KEYDOWN, 1, 0}));
+    EXPECT_FALSE(takeMessage(message));
+}
+
+// A full queue refuses the post and keeps what it holds; the ring keeps the order when it wraps.
+TEST_F(QueueTest, FullQueueRefusesPosts) {
+    constexpr WParam capacity = 10000;
+    for (WParam i = 0; i < capacity; ++i)
+        ASSERT_TRUE(postMessage(&first, WM_KEYDOWN, i, 0));
+    EXPECT_FALSE(postMessage(&first, WM_CLOSE, 0, 0));
+
+    Message message{};
+    ASSERT_TRUE(takeMessage(message));
+    EXPECT_EQ(message.wParam, 0u);
+    EXPECT_TRUE(postMessage(&first, WM_CLOSE, 0, 0));
+    EXPECT_FALSE(postMessage(&first, WM_CLOSE, 0, 0));
+
+    for (WParam i = 1; i < capacity; ++i) {
+        ASSERT_TRUE(takeMessage(message));
+        ASSERT_EQ(message.wParam, i);
+    }
+    ASSERT_TRUE(takeMessage(message));
+    EXPECT_EQ(message.code, WM_CLOSE);
+    EXPECT_FALSE(takeMessage(message));
+}
+
+} // namespace
