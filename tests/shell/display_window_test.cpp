@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/recording/display.h"
+#include "platform/recording/record.h"
+#include "platform/recording/recording.h"
+#include "platform/window.h"
+#include "res/icon.h"
+#include "shell/display_window.h"
+#include "shell/window_proc.h"
+
+namespace {
+
+struct DisplayWindowTest : testing::Test {
+    void SetUp() override {
+        resetRecording();
+        resetRecordingDisplay();
+        windowDC = nullptr;
+        swapIntervalEntry = nullptr;
+    }
+};
+
+std::vector<std::string> callNames() {
+    std::vector<std::string> names;
+    for (const RecordedCall& call : recordedCalls)
+        names.push_back(call.name);
+    return names;
+}
+
+const RecordedCall& firstCall(const std::string& name) {
+    for (const RecordedCall& call : recordedCalls) {
+        if (call.name == name)
+            return call;
+    }
+    static const RecordedCall none{};
+    ADD_FAILURE() << name << " was not called";
+    return none;
+}
+
+int64_t handle(const void* pointer) {
+    return reinterpret_cast<intptr_t>(pointer);
+}
+
+TEST_F(DisplayWindowTest, WindowedIsCentredByTheDrawingAreaTruncating) {
+    struct Case {
+        RecordingScreen screen;
+        int64_t x, y, width, height;
+    } const cases[] = {
+        {{1024, 768, 0, 0, 0}, 112, 84, 800, 600},
+        {{799, 600, 0, 0, 0}, 0, 0, 800, 600}, // -1 / 2 is 0, not -1
+        {{640, 480, 0, 0, 0}, -80, -60, 800, 600},
+        {{1920, 1080, 0, 0, 0}, 560, 240, 800, 600},
+        // Frame and caption grow the window but do not move it.
+        {{1024, 768, 19, 3, 4}, 112, 84, 806, 627},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.width << "x" << c.screen.height);
+        resetRecording();
+        recordingScreen = c.screen;
+        createDisplayWindow(Windowed);
+        const RecordedCall& create = firstCall("createWindow");
+        EXPECT_EQ(create.numbers,
+                  (std::vector<int64_t>{WS_EX_APPWINDOW, 0x90CA0000, c.x, c.y, c.width, c.height}));
+        EXPECT_EQ(create.text, "OGL|Ovelin");
+        EXPECT_EQ(countCalls("showCursor"), 0);
+        EXPECT_EQ(countCalls("changeDisplayMode"), 0);
+    }
+}
+
+TEST_F(DisplayWindowTest, MakesTheWindowStepByStep) {
+    recordingDisplay.pixelFormatIndex = 3;
+    for (LaunchMode mode : {Fullscreen, Windowed}) {
+        SCOPED_TRACE(mode);
+        resetRecording();
+        const Window window = createDisplayWindow(mode);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->procedure, windowProc);
+
+        std::vector<std::string> expected{
+            "registerWindowClass",    "createWindow",   "getDC",           "setForegroundWindow",
+            "choosePixelFormat",      "setPixelFormat", "createGLContext", "makeCurrent",
+            "windowSystemExtensions", "showWindow"};
+        if (mode == Fullscreen)
+            expected.insert(expected.begin(), {"showCursor", "changeDisplayMode"});
+        EXPECT_EQ(callNames(), expected);
+
+        const RecordedCall& windowClass = firstCall("registerWindowClass");
+        EXPECT_EQ(windowClass.numbers,
+                  (std::vector<int64_t>{CS_OWNDC | CS_HREDRAW | CS_VREDRAW, handle(&programIcon)}));
+        EXPECT_EQ(windowClass.text, "OGL");
+        EXPECT_EQ(firstCall("getDC").numbers, (std::vector<int64_t>{handle(window)}));
+        EXPECT_EQ(firstCall("setForegroundWindow").numbers, (std::vector<int64_t>{handle(window)}));
+
+        const int64_t dc = handle(windowDC);
+        EXPECT_NE(dc, 0);
+        // size, version, flags, type, colour, alpha, accumulation, depth, stencil, aux, layer
+        EXPECT_EQ(firstCall("choosePixelFormat").numbers,
+                  (std::vector<int64_t>{dc, 40, 1, 0x25, 0, 32, 1, 0, 32, 0, 0, 0}));
+        EXPECT_EQ(firstCall("setPixelFormat").numbers, (std::vector<int64_t>{dc, 3, 0x25, 32}));
+        EXPECT_EQ(firstCall("createGLContext").numbers, (std::vector<int64_t>{dc}));
+        EXPECT_EQ(firstCall("makeCurrent").numbers.at(0), dc);
+        EXPECT_NE(firstCall("makeCurrent").numbers.at(1), 0);
+        EXPECT_EQ(firstCall("showWindow").numbers,
+                  (std::vector<int64_t>{handle(window), SW_SHOWNORMAL}));
+    }
+}
+
+TEST_F(DisplayWindowTest, FullscreenHidesThePointerAndAsksForTheModeWhateverTheAnswer) {
+    for (int32_t answer : {DISP_CHANGE_SUCCESSFUL, DISP_CHANGE_FAILED}) {
+        SCOPED_TRACE(answer);
+        resetRecording();
+        recordingDisplay.modeChangeResult = answer;
+        createDisplayWindow(Fullscreen);
+        EXPECT_EQ(firstCall("showCursor").numbers, (std::vector<int64_t>{0}));
+        EXPECT_EQ(firstCall("changeDisplayMode").numbers,
+                  (std::vector<int64_t>{156, 0x5C0000, 32, 800, 600, 60}));
+        EXPECT_EQ(firstCall("createWindow").numbers,
+                  (std::vector<int64_t>{WS_EX_TOPMOST, 0x90000000, 0, 0, 800, 600}));
+    }
+}
+
+TEST_F(DisplayWindowTest, SwitchToFullscreenFillsAFreshRequestAndReportsOnlySuccess) {
+    struct Case {
+        int32_t answer;
+        int32_t result;
+    } const cases[] = {{DISP_CHANGE_SUCCESSFUL, 1}, {DISP_CHANGE_FAILED, 0}, {1, 0}, {-2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        clearRecord();
+        fullscreenModeRequest = {1, 2, 3, 4, 5, 6};
+        recordingDisplay.modeChangeResult = c.answer;
+        EXPECT_EQ(switchToFullscreen(640, 480), c.result);
+        EXPECT_EQ(firstCall("changeDisplayMode").numbers,
+                  (std::vector<int64_t>{156, 0x5C0000, 32, 640, 480, 60}));
+    }
+}
+
+TEST_F(DisplayWindowTest, SetsTheSwapIntervalOnlyWhereSwapControlIsOffered) {
+    struct Case {
+        const char* extensions;
+        bool entryOffered;
+        int lookups;
+        int intervalsSet;
+    } const cases[] = {
+        {nullptr, true, 0, 0}, // no current context
+        {"", true, 0, 0},
+        {"GLX_ARB_create_context GLX_EXT_visual_info", true, 0, 0},
+        {"GLX_EXT_swap_contro", true, 0, 0},
+        {"GLX_EXT_swap_control", true, 1, 1},
+        {"GLX_ARB_create_context GLX_MESA_swap_control GLX_EXT_visual_info", true, 1, 1},
+        {"GLX_SGI_swap_control", true, 1, 1},
+        // A plain substring search: a longer name holding one of them passes too.
+        {"GLX_EXT_swap_control_tear", true, 1, 1},
+        {"GLX_EXT_swap_control", false, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extensions == nullptr ? "(null)" : c.extensions);
+        resetRecording();
+        swapIntervalEntry = nullptr;
+        recordingDisplay.extensions = c.extensions;
+        recordingDisplay.swapIntervalOffered = c.entryOffered;
+        createDisplayWindow(Windowed);
+        EXPECT_EQ(countCalls("lookupSwapInterval"), c.lookups);
+        EXPECT_EQ(countCalls("swapInterval"), c.intervalsSet);
+        if (c.intervalsSet == 1) {
+            EXPECT_EQ(firstCall("swapInterval").numbers, (std::vector<int64_t>{1}));
+        }
+        EXPECT_EQ(swapIntervalEntry != nullptr, c.intervalsSet == 1);
+    }
+}
+
+TEST_F(DisplayWindowTest, ShutdownRestoresTheDisplayThenThePointerInFullscreenOnly) {
+    struct Case {
+        LaunchMode mode;
+        std::vector<std::string> calls;
+    } const cases[] = {
+        {Fullscreen, {"restoreDisplayMode", "showCursor", "unregisterWindowClass"}},
+        {Windowed, {"unregisterWindowClass"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        clearRecord();
+        restoreDesktop(c.mode);
+        EXPECT_EQ(callNames(), c.calls);
+        if (c.mode == Fullscreen) {
+            EXPECT_EQ(firstCall("showCursor").numbers, (std::vector<int64_t>{1}));
+        }
+        EXPECT_EQ(firstCall("unregisterWindowClass").text, "OGL");
+    }
+}
+
+} // namespace

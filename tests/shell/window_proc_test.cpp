@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/messages.h"
+#include "platform/queue.h"
+#include "platform/recording/display.h"
+#include "platform/recording/record.h"
+#include "platform/recording/recording.h"
+#include "shell/window_proc.h"
+
+namespace {
+
+WindowRecord window{windowProc, nullptr, 0};
+
+struct WindowProcTest : testing::Test {
+    void SetUp() override {
+        resetRecording();
+        resetRecordingDisplay();
+    }
+};
+
+std::vector<uint32_t> takeAllCodes() {
+    std::vector<uint32_t> codes;
+    Message message;
+    while (takeMessage(message)) {
+        EXPECT_EQ(message.window, &window);
+        EXPECT_EQ(message.wParam, 0u);
+        codes.push_back(message.code);
+    }
+    return codes;
+}
+
+TEST_F(WindowProcTest, AnswersEachMessageAsItsTableSays) {
+    const std::vector<uint32_t> quit{WM_QUIT};
+    const std::vector<uint32_t> close{WM_CLOSE};
+    const std::vector<uint32_t> none{};
+    struct Case {
+        uint32_t message;
+        WParam wParam;
+        LResult result;
+        const std::vector<uint32_t>& posted;
+        int blankingAllowed; // the default handling of a blanking command was reached
+    } const cases[] = {
+        {WM_CLOSE, 0, 0, quit, 0},
+        {WM_CLOSE, 7, 0, quit, 0},
+        {WM_KEYDOWN, VK_ESCAPE, 0, close, 0},
+        {WM_KEYDOWN, 'A', 0, none, 0},
+        {WM_KEYDOWN, VK_RETURN, 0, none, 0},
+        {WM_KEYDOWN, 0, 0, none, 0},
+        {WM_KEYDOWN, 255, 0, none, 0},
+        // Above 255 the key goes to the default handling, even with Escape in its low byte.
+        {WM_KEYDOWN, 0x100 | VK_ESCAPE, 0, none, 0},
+        {WM_KEYDOWN, 0xFFFFFFFF, 0, none, 0},
+        {WM_SYSCOMMAND, SC_SCREENSAVE, 0, none, 0},
+        {WM_SYSCOMMAND, SC_SCREENSAVE | 0x1, 0, none, 0},
+        {WM_SYSCOMMAND, SC_SCREENSAVE | 0xF, 0, none, 0},
+        {WM_SYSCOMMAND, SC_MONITORPOWER, 0, none, 0},
+        {WM_SYSCOMMAND, SC_MONITORPOWER | 0x2, 0, none, 0},
+        {WM_SYSCOMMAND, SC_MONITORPOWER | 0xF, 0, none, 0},
+        // The system menu's close: the default handling sends WM_CLOSE, which queues WM_QUIT.
+        {WM_SYSCOMMAND, SC_CLOSE, 0, quit, 0},
+        {WM_SYSCOMMAND, SC_CLOSE | 0x3, 0, quit, 0},
+        {WM_SYSCOMMAND, SC_MINIMIZE, 0, none, 0},
+        {WM_NULL, 0, 0, none, 0},
+        {WM_COMMAND, 0, 0, none, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "message " << c.message << " wParam " << c.wParam);
+        clearRecord();
+        EXPECT_EQ(windowProc(&window, c.message, c.wParam, 0), c.result);
+        EXPECT_EQ(takeAllCodes(), c.posted);
+        EXPECT_EQ(countCalls("allowScreenBlanking"), c.blankingAllowed);
+        // A close never destroys the display window.
+        EXPECT_EQ(countCalls("destroyWindow"), 0);
+    }
+}
+
+TEST_F(WindowProcTest, RefusesEveryPowerBroadcast) {
+    std::vector<WParam> events;
+    for (WParam event = 0; event <= 0x12; ++event)
+        events.push_back(event);
+    events.insert(events.end(), {0x8013, 0xFFFF, 0x10000, 0xFFFFFFFF});
+    for (WParam event : events) {
+        SCOPED_TRACE(event);
+        EXPECT_EQ(windowProc(&window, WM_POWERBROADCAST, event, 0), BROADCAST_QUERY_DENY);
+        EXPECT_TRUE(takeAllCodes().empty());
+    }
+}
+
+// Escape makes WM_CLOSE, WM_CLOSE makes WM_QUIT: the loop's third take is the quit.
+TEST_F(WindowProcTest, EscapeEndsTheLoopInThreePasses) {
+    scriptMessage(1, &window, WM_KEYDOWN, VK_ESCAPE);
+    std::vector<uint32_t> taken;
+    Message message;
+    while (taken.size() < 5 && takeMessage(message)) {
+        taken.push_back(message.code);
+        if (message.code == WM_QUIT)
+            break;
+        dispatchMessage(message);
+    }
+    EXPECT_EQ(taken, (std::vector<uint32_t>{WM_KEYDOWN, WM_CLOSE, WM_QUIT}));
+}
+
+} // namespace
