@@ -1,0 +1,179 @@
+#!/bin/sh
+# dialog_run.sh CASE DRIVER SEND_CLOSE_REQUEST WORKDIR: runs the dialog driver on the X display
+# in DISPLAY, works the dialog as a user would (xdotool), and checks the mode the driver prints,
+# its exit status, and for "layout" where the controls show on the screen.
+set -eu
+case=$1
+driver=$2
+sendClose=$3
+work=$4
+mkdir -p "$work"
+out=$work/out.txt
+err=$work/err.txt
+
+fail() {
+    echo "FAIL ($case): $*" >&2
+    [ -s "$err" ] && sed 's/^/driver stderr: /' "$err" >&2
+    exit 1
+}
+
+# No display: one line on stderr and status 1, whether DISPLAY is unset or names a dead server.
+if [ "$case" = no_display ]; then
+    for display in unset :4093; do
+        status=0
+        if [ "$display" = unset ]; then
+            env -u DISPLAY "$driver" >"$out" 2>"$err" || status=$?
+        else
+            DISPLAY=$display "$driver" >"$out" 2>"$err" || status=$?
+        fi
+        [ "$status" = 1 ] || fail "status $status with DISPLAY $display"
+        [ ! -s "$out" ] || fail "printed on stdout with DISPLAY $display"
+        [ "$(wc -l <"$err")" = 1 ] || fail "not one line on stderr with DISPLAY $display"
+        grep -q "cannot open the display" "$err" || fail "unclear stderr with DISPLAY $display"
+    done
+    exit 0
+fi
+
+"$driver" >"$out" 2>"$err" &
+pid=$!
+trap 'kill $pid 2>/dev/null || true' EXIT
+
+window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Intro Setup$' | head -n 1)
+[ -n "$window" ] || fail "no dialog on the screen"
+
+# Frame metrics are 0 on this desktop: the client area is 248 x 160, centred on the screen.
+set -- $(xdotool getdisplaygeometry)
+left=$((($1 - 248) / 2))
+top=$((($2 - 160) / 2))
+geometry=$(xwininfo -id "$window")
+echo "$geometry" | grep -q "Absolute upper-left X:  $left\$" || fail "not at x $left"
+echo "$geometry" | grep -q "Absolute upper-left Y:  $top\$" || fail "not at y $top"
+echo "$geometry" | grep -q "Width: 248\$" || fail "not 248 wide"
+echo "$geometry" | grep -q "Height: 160\$" || fail "not 160 high"
+
+# A point on each control, from its pixel rectangle; 1003 is a point inside the group box's
+# frame away from the radio buttons.
+click() {
+    case $1 in
+    1001) x=62 y=143 ;;
+    1002) x=187 y=143 ;;
+    1003) x=30 y=100 ;;
+    1004) x=134 y=55 ;;
+    1005) x=134 y=85 ;;
+    esac
+    xdotool mousemove $((left + x)) $((top + y)) click 1
+    sleep 0.1
+}
+
+stillShown() {
+    kill -0 $pid 2>/dev/null || fail "the dialog ended after $1"
+    xdotool search --onlyvisible --name '^Intro Setup$' >/dev/null || fail "hidden after $1"
+}
+
+# The client area as one line per pixel: "x y rrggbb".
+pixels() {
+    convert "$1" -crop "248x160+$left+$top" +repage -depth 8 txt:- |
+        sed -n 's/^\([0-9]*\),\([0-9]*\): .*#\([0-9A-Fa-f]\{6\}\).*/\1 \2 \3/p'
+}
+
+# Bounding box "x y width height" of the pixels unlike the background at (2, 2) within
+# X Y W H.
+inkBox() {
+    awk -v X="$2" -v Y="$3" -v W="$4" -v H="$5" '
+        $1 == 2 && $2 == 2 { background = $3 }
+        { colour[$1, $2] = $3 }
+        END {
+            minX = 9999; minY = 9999; maxX = -1; maxY = -1
+            for (x = X; x < X + W; x++) for (y = Y; y < Y + H; y++)
+                if (((x, y) in colour) && colour[x, y] != background) {
+                    if (x < minX) minX = x; if (x > maxX) maxX = x
+                    if (y < minY) minY = y; if (y > maxY) maxY = y
+                }
+            print minX, minY, maxX - minX + 1, maxY - minY + 1
+        }' "$1"
+}
+
+# Dark pixels (all three channels below 0x50) within X Y W H.
+darkCount() {
+    awk -v X="$2" -v Y="$3" -v W="$4" -v H="$5" '
+        function dark(c) { return ("0x" c) + 0 < 80 }
+        $1 >= X && $1 < X + W && $2 >= Y && $2 < Y + H {
+            r = substr($3, 1, 2); g = substr($3, 3, 2); b = substr($3, 5, 2)
+            if (dark(r) && dark(g) && dark(b)) n++
+        }
+        END { print n + 0 }' "$1"
+}
+
+case $case in
+run) ;;
+windowed_run) click 1005 ;;
+windowed_fullscreen_run) click 1005 && click 1004 ;;
+windowed_exit) click 1005 ;;
+windowed_close) click 1005 ;;
+keys)
+    click 1005
+    click 1003
+    stillShown "a click on the group box"
+    xdotool windowfocus --sync "$window"
+    for key in Escape Return Tab space Left Up KP_Enter; do
+        xdotool key "$key"
+        sleep 0.1
+        stillShown "$key"
+    done
+    ;;
+layout)
+    sleep 0.3
+    import -window root "$work/screen.png"
+    pixels "$work/screen.png" >"$work/pixels.txt"
+    # Push buttons and the group box: their drawing fills exactly their rectangles.
+    for control in "8 128 108 30" "133 128 108 30" "8 10 233 110"; do
+        set -- $control
+        box=$(inkBox "$work/pixels.txt" $(($1 - 2)) $(($2 - 2)) $(($3 + 4)) $(($4 + 4)))
+        [ "$box" = "$control" ] || fail "control at $control drawn at $box"
+    done
+    # Radio buttons: the mark and the text lie within the rectangle, the mark at its left edge,
+    # the whole vertically centred.
+    for control in "80 40 108 30" "80 70 108 30"; do
+        set -- $control
+        set -- $1 $2 $3 $4 $(inkBox "$work/pixels.txt" $(($1 - 2)) $(($2 - 2)) $(($3 + 4)) $(($4 + 4)))
+        [ "$5" -ge "$1" ] && [ "$5" -le $(($1 + 4)) ] || fail "radio at $1 $2: mark at x $5"
+        [ $(($6 + $8)) -le $(($2 + $4)) ] && [ "$6" -ge "$2" ] || fail "radio at $1 $2: rows $6 +$8"
+        middle=$(($6 * 2 + $8 - 1 - ($2 * 2 + $4 - 1)))
+        [ "$middle" -ge -2 ] && [ "$middle" -le 2 ] || fail "radio at $1 $2 not centred"
+    done
+    # "800x600x32" is checked at start, "Windowed" is not.
+    checked=$(darkCount "$work/pixels.txt" 80 40 16 30)
+    unchecked=$(darkCount "$work/pixels.txt" 80 70 16 30)
+    [ "$checked" -gt $((unchecked + 6)) ] || fail "check marks: $checked against $unchecked"
+    # Text of a 10 pixel font: "Run" rises 6 to 9 rows, and the mark and text of "800x600x32"
+    # take 60 to 76 columns (FLTK's own 14 pixels would take over 100).
+    set -- $(inkBox "$work/pixels.txt" 12 132 100 22)
+    [ "$4" -ge 6 ] && [ "$4" -le 9 ] || fail "\"Run\" is $4 rows high"
+    set -- $(inkBox "$work/pixels.txt" 78 38 112 34)
+    [ "$3" -ge 60 ] && [ "$3" -le 76 ] || fail "\"800x600x32\" is $3 columns wide"
+    ;;
+*) fail "unknown case" ;;
+esac
+
+case $case in
+windowed_exit | layout) click 1002 ;;
+windowed_close) "$sendClose" "$window" ;;
+*) click 1001 ;;
+esac
+
+i=0
+while kill -0 $pid 2>/dev/null; do
+    i=$((i + 1))
+    [ $i -le 50 ] || fail "the dialog did not end"
+    sleep 0.1
+done
+trap - EXIT
+status=0
+wait $pid || status=$?
+[ "$status" = 0 ] || fail "driver status $status"
+case $case in
+run | windowed_fullscreen_run) expected=Fullscreen ;;
+windowed_run | keys) expected=Windowed ;;
+*) expected=Exit ;;
+esac
+[ "$(cat "$out")" = "$expected" ] || fail "printed '$(cat "$out")', not $expected"

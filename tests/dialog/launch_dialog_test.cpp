@@ -1,0 +1,201 @@
+// The launch dialog's procedure and loop on the recording backend: clicks and close requests go
+// in as messages to the dialog, the choice and the platform calls come out.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/messages.h"
+#include "platform/recording/dialog.h"
+#include "platform/recording/record.h"
+#include "platform/recording/recording.h"
+#include "platform/window.h"
+#include "res/launch_dialog_template.h"
+#include "shell/launch_dialog.h"
+
+namespace {
+
+struct DialogMessage {
+    uint32_t code;
+    WParam wParam;
+};
+
+DialogMessage click(uint32_t id) {
+    return {WM_COMMAND, (BN_CLICKED << 16) | id};
+}
+
+constexpr WParam BN_DBLCLK = 5;
+
+class LaunchDialog : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        resetRecording();
+        resetRecordingDialog();
+        launchChoice = Fullscreen;
+        launchDialogRect = {0, 0, 248, 160};
+        launchDialogFont = nullptr;
+    }
+
+    // The messages arrive one at a time, each once the loop has handled the one before.
+    static LaunchMode runWith(const std::vector<DialogMessage>& messages) {
+        for (size_t i = 0; i < messages.size(); ++i) {
+            scriptMessage(int(i) + 1, recordingDialog(), messages[i].code, messages[i].wParam);
+        }
+        return runLaunchDialog();
+    }
+};
+
+int64_t handle(const void* pointer) {
+    return reinterpret_cast<intptr_t>(pointer);
+}
+
+struct ChoiceCase {
+    const char* what;
+    std::vector<DialogMessage> messages;
+    LaunchMode expected;
+};
+
+TEST_F(LaunchDialog, ChoiceFollowsTheClicks) {
+    const ChoiceCase cases[] = {
+        {"Run at once", {click(1001)}, Fullscreen},
+        {"Windowed, Run", {click(1005), click(1001)}, Windowed},
+        {"Windowed, 800x600x32, Run", {click(1005), click(1004), click(1001)}, Fullscreen},
+        {"Exit at once", {click(1002)}, Exit},
+        {"Windowed, Exit", {click(1005), click(1002)}, Exit},
+        {"Windowed, close request", {click(1005), {WM_CLOSE, 0}}, Exit},
+        {"double-click notice alone",
+         {{WM_COMMAND, (BN_DBLCLK << 16) | 1005}, click(1001)},
+         Fullscreen},
+        {"double-click notice after the click",
+         {click(1005), {WM_COMMAND, (BN_DBLCLK << 16) | 1005}, click(1001)},
+         Windowed},
+        {"Run with a notice ends nothing", {{WM_COMMAND, (1u << 16) | 1001}, click(1002)}, Exit},
+        {"high bits set", {{WM_COMMAND, 0xFFFF0000u | 1005}, click(1001)}, Fullscreen},
+        {"group box click", {click(1005), click(1003), click(1001)}, Windowed},
+        {"keys and other commands",
+         {{WM_KEYDOWN, VK_ESCAPE}, {WM_KEYDOWN, VK_RETURN}, {WM_COMMAND, 2}, click(1001)},
+         Fullscreen},
+    };
+    for (const ChoiceCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        EXPECT_EQ(runWith(c.messages), c.expected);
+        EXPECT_EQ(countCalls("endDialog"), 1);
+        ASSERT_FALSE(recordedCalls.empty());
+        EXPECT_EQ(recordedCalls.back().name, "destroyWindow");
+        // The WM_QUIT that ended the loop is gone with it.
+        Message left;
+        EXPECT_FALSE(takeMessage(left));
+    }
+}
+
+TEST_F(LaunchDialog, InitialisesThenPlacesShowsAndChecks) {
+    recordingScreen.dialogFrameWidth = 3;
+    recordingScreen.dialogFrameHeight = 3;
+    recordingScreen.captionHeight = 19;
+    ASSERT_EQ(runWith({click(1001)}), Fullscreen);
+    const std::vector<RecordedCall> calls = recordedCalls;
+
+    const int64_t dialog = handle(recordingDialog());
+    int64_t control[6];
+    for (uint32_t i = 1; i <= 5; ++i) {
+        control[i] = handle(dialogItem(recordingDialog(), 1000 + i));
+    }
+    const int64_t font = handle(launchDialogFont);
+    ASSERT_NE(font, 0);
+    const std::vector<RecordedCall> expected = {
+        {"createDialog", {handle(&launchDialogTemplate)}, "Intro Setup"},
+        {"setFocus", {dialog}, ""},
+        {"createFont", {10, FW_NORMAL}, "MS Sans Serif"},
+        {"dialogItem", {dialog, 1001}, ""},
+        {"dialogItem", {dialog, 1002}, ""},
+        {"dialogItem", {dialog, 1003}, ""},
+        {"dialogItem", {dialog, 1004}, ""},
+        {"dialogItem", {dialog, 1005}, ""},
+        {"setWindowFont", {control[1], font, 1}, ""},
+        {"setWindowFont", {control[2], font, 1}, ""},
+        {"setWindowFont", {control[3], font, 1}, ""},
+        {"setWindowFont", {control[4], font, 1}, ""},
+        {"setWindowFont", {control[5], font, 1}, ""},
+        // Laid out from the design size 248 x 160, before the frame and caption are added.
+        {"moveWindow", {control[1], 8, 128, 108, 30, 1}, ""},
+        {"moveWindow", {control[2], 133, 128, 108, 30, 1}, ""},
+        {"moveWindow", {control[3], 8, 10, 233, 110, 1}, ""},
+        {"moveWindow", {control[4], 80, 40, 108, 30, 1}, ""},
+        {"moveWindow", {control[5], 80, 70, 108, 30, 1}, ""},
+        {"showWindow", {dialog, SW_HIDE}, ""},
+        {"moveWindow", {dialog, 385, 291, 254, 185, 1}, ""},
+        {"showWindow", {dialog, SW_SHOW}, ""},
+        {"checkDlgButton", {dialog, 1004, BST_CHECKED}, ""},
+        {"endDialog", {dialog}, ""},
+        {"destroyWindow", {dialog}, ""},
+    };
+    ASSERT_EQ(calls.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(calls[i].name, expected[i].name);
+        EXPECT_EQ(calls[i].numbers, expected[i].numbers);
+        EXPECT_EQ(calls[i].text, expected[i].text);
+    }
+    EXPECT_EQ(launchDialogRect.x, 385);
+    EXPECT_EQ(launchDialogRect.y, 291);
+    EXPECT_EQ(launchDialogRect.width, 254);
+    EXPECT_EQ(launchDialogRect.height, 185);
+}
+
+TEST_F(LaunchDialog, ProcedureAnswersZeroToEverything) {
+    const DialogMessage messages[] = {
+        {WM_INITDIALOG, 0},
+        click(1004),
+        click(1005),
+        click(1003),
+        click(1001),
+        click(1002),
+        {WM_CLOSE, 0},
+        {WM_KEYDOWN, VK_ESCAPE},
+        {WM_SYSCOMMAND, SC_CLOSE},
+    };
+    for (const DialogMessage& m : messages) {
+        EXPECT_EQ(launchDialogProc(recordingDialog(), m.code, m.wParam, 0), 0) << m.code;
+    }
+}
+
+TEST_F(LaunchDialog, ADialogThatCannotBeMadeGivesExit) {
+    recordingDialogFails = true;
+    EXPECT_EQ(runLaunchDialog(), Exit);
+    EXPECT_EQ(countCalls("createDialog"), 1);
+    EXPECT_EQ(recordedCalls.size(), 1u);
+}
+
+struct PlacementCase {
+    int32_t frameWidth, frameHeight, caption, screenWidth, screenHeight;
+    LaunchDialogRect expected;
+};
+
+TEST(LaunchDialogPlacement, CentresByTheOuterSizeTruncatingTowardZero) {
+    const PlacementCase cases[] = {
+        {3, 3, 19, 1024, 768, {385, 291, 254, 185}}, {0, 0, 0, 1024, 768, {388, 304, 248, 160}},
+        {0, 0, 0, 233, 768, {-7, 304, 248, 160}}, // 15 too narrow: -7, not -8
+        {0, 0, 0, 1025, 159, {388, 0, 248, 160}},    {4, 4, 0, 200, 100, {-28, -34, 256, 168}},
+    };
+    for (const PlacementCase& c : cases) {
+        const LaunchDialogRect r = centredDialogRect({0, 0, 248, 160}, c.frameWidth, c.frameHeight,
+                                                     c.caption, c.screenWidth, c.screenHeight);
+        EXPECT_EQ(r.x, c.expected.x) << c.screenWidth;
+        EXPECT_EQ(r.y, c.expected.y) << c.screenHeight;
+        EXPECT_EQ(r.width, c.expected.width);
+        EXPECT_EQ(r.height, c.expected.height);
+    }
+}
+
+TEST(LaunchDialogTemplate, StylesHaveTheOriginalBits) {
+    EXPECT_EQ(launchDialogTemplate.style, 0x00C800C8u);
+    EXPECT_EQ(launchDialogTemplate.exStyle, 0x80u);
+    const uint32_t itemStyles[] = {0x50010000, 0x50010000, 0x50000007, 0x50010009, 0x50010009};
+    ASSERT_EQ(launchDialogTemplate.itemCount, 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(launchDialogTemplate.items[i].style, itemStyles[i]) << i;
+        EXPECT_EQ(launchDialogTemplate.items[i].id, uint32_t(1001 + i));
+    }
+}
+
+} // namespace
