@@ -104,6 +104,13 @@ darkCount() {
         END { print n + 0 }' "$1"
 }
 
+# The radio button at row CHECKED shows a mark (a dark dot), the one at row UNCHECKED none.
+checkedAbove() {
+    checked=$(darkCount "$1" 80 "$2" 16 30)
+    unchecked=$(darkCount "$1" 80 "$3" 16 30)
+    [ "$checked" -gt $((unchecked + 6)) ] || fail "check marks $4: $checked against $unchecked"
+}
+
 case $case in
 run) ;;
 windowed_run) click 1005 ;;
@@ -114,12 +121,19 @@ keys)
     click 1005
     click 1003
     stillShown "a click on the group box"
+    # Nothing that the keys could do may show: no focus mark, no check mark moved.
     xdotool windowfocus --sync "$window"
-    for key in Escape Return Tab space Left Up KP_Enter; do
+    sleep 0.2
+    import -window root "$work/before.png"
+    for key in Escape Return Tab Tab space Left Up KP_Enter; do
         xdotool key "$key"
         sleep 0.1
         stillShown "$key"
     done
+    import -window root "$work/after.png"
+    changed=$(compare -metric AE -crop "248x160+$left+$top" "$work/before.png" "$work/after.png" \
+        null: 2>&1 || true)
+    [ "$changed" = 0 ] || fail "the keys changed $changed pixels of the dialog"
     ;;
 layout)
     sleep 0.3
@@ -141,10 +155,12 @@ layout)
         middle=$(($6 * 2 + $8 - 1 - ($2 * 2 + $4 - 1)))
         [ "$middle" -ge -2 ] && [ "$middle" -le 2 ] || fail "radio at $1 $2 not centred"
     done
-    # "800x600x32" is checked at start, "Windowed" is not.
-    checked=$(darkCount "$work/pixels.txt" 80 40 16 30)
-    unchecked=$(darkCount "$work/pixels.txt" 80 70 16 30)
-    [ "$checked" -gt $((unchecked + 6)) ] || fail "check marks: $checked against $unchecked"
+    # "800x600x32" is checked at start; a click on "Windowed" moves the mark there.
+    checkedAbove "$work/pixels.txt" 40 70 "at start"
+    click 1005
+    import -window root "$work/windowed.png"
+    pixels "$work/windowed.png" >"$work/windowed.txt"
+    checkedAbove "$work/windowed.txt" 70 40 "after a click on Windowed"
     # Text of a 10 pixel font: "Run" rises 6 to 9 rows, and the mark and text of "800x600x32"
     # take 60 to 76 columns (FLTK's own 14 pixels would take over 100).
     set -- $(inkBox "$work/pixels.txt" 12 132 100 22)
