@@ -59,12 +59,12 @@ TEST_F(Frame, HalfUnrolledRibbonsHangFromTheTopEdgeOverThePicture) {
 }
 
 TEST_F(Frame, RollsAtRestCoverTheWholeView) {
+    // Speeds 100 to 200 leave the rolls at rest with lengths from 0 down to -3.33.
     for (int i = 0; i < rollCount; ++i) {
-        // Speeds 100 to 200 leave lengths from just below 0 to -3.33.
-        setAllRolls(0);
-        rollField.rolls[i].length = -float(i % 4);
-        rollField.rolls[i].y = 49 - (720 - rollField.rolls[i].length) / 10;
-        rollField.rolls[i].alive = 0;
+        Roll& roll = rollField.rolls[i];
+        roll.length = -1.11f * float(i % 4);
+        roll.y = 49 - (720 - roll.length) / 10;
+        roll.alive = 0;
     }
     drawScene();
     for (int y = 1; y < 600; y += 37) {
