@@ -12,8 +12,9 @@
 void programEntry() {
     // Without a display the toolkits would end the process with their own words, or hang.
     if (!openDisplay()) {
-        std::fputs("ovelin: no display to show on (is DISPLAY set to a running X server?)\n",
-                   stderr);
+        std::fputs(
+            "ovelin: cannot open the display (DISPLAY is unset or names no running X server)\n",
+            stderr);
         std::exit(1);
     }
     const LaunchMode mode = runLaunchDialog();

@@ -1,0 +1,230 @@
+#!/bin/sh
+# program_run.sh CASE OVELIN DEMO_PICTURES X_PROBE SEND_CLOSE_REQUEST WORKDIR: runs the program
+# on the X display in DISPLAY, in WORKDIR with the demo pictures, works it as a user would
+# (xdotool), looks at the screen (ImageMagick) and checks how it ends.
+set -eu
+case=$1
+ovelin=$2
+demoPictures=$3
+probe=$4
+sendClose=$5
+work=$6
+rm -rf "$work"
+mkdir -p "$work"
+out=$work/out.txt
+err=$work/err.txt
+pid=
+
+fail() {
+    echo "FAIL ($case): $*" >&2
+    [ -s "$err" ] && sed 's/^/ovelin stderr: /' "$err" >&2
+    exit 1
+}
+
+if [ "$case" = no_display ]; then
+    status=0
+    (cd "$work" && env -u DISPLAY "$ovelin") >"$out" 2>"$err" || status=$?
+    [ "$status" = 1 ] || fail "status $status"
+    [ ! -s "$out" ] || fail "printed on stdout"
+    [ "$(wc -l <"$err")" = 1 ] || fail "not one line on stderr"
+    grep -q "cannot open the display" "$err" || fail "unclear stderr"
+    exit 0
+fi
+
+"$demoPictures" "$work"
+case $case in
+missing_picture_*) rm "$work/Image3.jpg" ;;
+first_picture_missing) rm "$work/Image1.jpg" ;;
+esac
+
+# A background job of a script starts with SIGINT ignored; put it back as a terminal would.
+(cd "$work" && LC_ALL=C exec env --default-signal=INT "$ovelin") >"$out" 2>"$err" &
+pid=$!
+trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; true' EXIT
+
+# Sets status to the exit status once the program has ended, waiting at most $1 seconds.
+ended() {
+    tries=$(($1 * 10))
+    while kill -0 $pid 2>/dev/null; do
+        tries=$((tries - 1))
+        [ $tries -gt 0 ] || fail "still running $1 s after $2"
+        sleep 0.1
+    done
+    status=0
+    wait $pid || status=$?
+    pid=
+}
+
+displayWindows() {
+    xdotool search --name '^Ovelin$' 2>/dev/null | wc -l
+}
+
+dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Intro Setup$' | head -n 1)
+[ -n "$dialog" ] || fail "no launch dialog"
+set -- $(xdotool getdisplaygeometry)
+screenWidth=$1
+screenHeight=$2
+left=$(((screenWidth - 248) / 2))
+top=$(((screenHeight - 160) / 2))
+click() {
+    xdotool mousemove $((left + $1)) $((top + $2)) click 1
+    sleep 0.1
+}
+run() { click 62 143; }
+exitButton() { click 187 143; }
+windowed() { click 134 85; }
+
+# The fraction of the pixels in the rectangle W H X Y of screenshot $1 that pass the test $6
+# (an ImageMagick fx expression on r, g, b).
+fraction() {
+    convert "$1" -crop "$2x$3+$4+$5" +repage -fx "$6" -format '%[fx:mean]' info:
+}
+atLeast() {
+    awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'
+}
+red='r > 0.7 && g < 0.25 && b < 0.25'
+sunset='r > 0.8 && g > 0.35 && g < 0.8 && b < 0.35'
+white='r > 0.9 && g > 0.9 && b > 0.9'
+
+# The display window's id, once it is on the screen.
+displayWindow() {
+    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ovelin$' | head -n 1)
+    [ -n "$window" ] || fail "no display window"
+    echo "$window"
+}
+
+checkGeometry() {
+    geometry=$(xwininfo -id "$1")
+    echo "$geometry" | grep -q "Absolute upper-left X:  $2\$" || fail "not at x $2"
+    echo "$geometry" | grep -q "Absolute upper-left Y:  $3\$" || fail "not at y $3"
+    echo "$geometry" | grep -q "Width: 800\$" || fail "not 800 wide"
+    echo "$geometry" | grep -q "Height: 600\$" || fail "not 600 high"
+}
+
+# Three seconds into the show every ribbon hangs from the top edge (the slowest has just come
+# in), and the picture ($3, an fx test) shows along the bottom, where the fastest ribbons are
+# only arriving.
+checkShow() {
+    sleep 3
+    shot=$work/show.png
+    import -window root "$shot"
+    for column in 0 100 200 300 400 500 600 700; do
+        share=$(fraction "$shot" 100 6 $(($1 + column)) $(($2 + 1)) "$red")
+        atLeast "$share" 0.3 || fail "top edge at column $column only $share red"
+    done
+    share=$(fraction "$shot" 800 10 "$1" $(($2 + 586)) "$3")
+    atLeast "$share" 0.75 || fail "bottom edge only $share of the picture"
+}
+
+checkPointer() {
+    xdotool mousemove 400 300
+    sleep 0.2
+    [ "$("$probe" cursor)" = "$1" ] || fail "pointer not $1"
+}
+
+# The warning box of a picture that failed: one, above the display window; Return dismisses it.
+dismissWarning() {
+    box=$(timeout 10 xdotool search --sync --onlyvisible --name '^glInit - error !$' | head -n 1)
+    [ -n "$box" ] || fail "no warning box"
+    [ "$(xdotool search --onlyvisible --name '^glInit - error !$' | wc -l)" = 1 ] ||
+        fail "more than one warning box"
+    window=$(displayWindow)
+    "$probe" above "$box" "$window" || fail "warning box below the display window"
+    xdotool windowfocus --sync "$box" key Return
+    tries=20
+    while [ "$(xdotool search --onlyvisible --name '^glInit - error !$' | wc -l)" != 0 ]; do
+        tries=$((tries - 1))
+        [ $tries -gt 0 ] || fail "warning box still there"
+        sleep 0.1
+    done
+}
+
+endWithEscape() {
+    xdotool windowfocus --sync "$1" key Escape
+    ended 5 Escape
+    [ "$status" = 0 ] || fail "status $status after Escape"
+}
+
+case $case in
+exit | dialog_close)
+    if [ "$case" = exit ]; then exitButton; else "$sendClose" "$dialog"; fi
+    ended 5 "leaving the dialog"
+    [ "$status" = 0 ] || fail "status $status"
+    [ "$(displayWindows)" = 0 ] || fail "a display window was made"
+    ;;
+windowed_*)
+    windowed
+    run
+    window=$(displayWindow)
+    x=$(((screenWidth - 800) / 2))
+    y=$(((screenHeight - 600) / 2))
+    checkGeometry "$window" $x $y
+    case $case in
+    windowed_escape)
+        checkShow $x $y "$sunset"
+        checkPointer shown
+        endWithEscape "$window"
+        ;;
+    windowed_close)
+        sleep 0.5
+        "$sendClose" "$window"
+        ended 5 "the close request"
+        [ "$status" = 0 ] || fail "status $status after the close request"
+        ;;
+    windowed_sigterm | windowed_sigint)
+        sleep 0.5
+        if [ "$case" = windowed_sigterm ]; then kill -TERM $pid; else kill -INT $pid; fi
+        ended 5 "the signal"
+        [ "$status" = 0 ] || fail "status $status after the signal"
+        ;;
+    esac
+    ;;
+fullscreen_*)
+    run
+    window=$(displayWindow)
+    checkGeometry "$window" 0 0
+    checkPointer hidden
+    case $case in
+    fullscreen_crash)
+        # The process still dies of the signal, after putting the display back.
+        kill -SEGV $pid
+        ended 5 SIGSEGV
+        [ "$status" = 139 ] || fail "status $status after SIGSEGV"
+        ;;
+    *)
+        checkShow 0 0 "$sunset"
+        endWithEscape "$window"
+        ;;
+    esac
+    ;;
+missing_picture_*)
+    [ "$case" = missing_picture_windowed ] && windowed
+    run
+    dismissWarning
+    window=$(displayWindow)
+    x=0
+    y=0
+    if [ "$case" = missing_picture_windowed ]; then
+        x=$(((screenWidth - 800) / 2))
+        y=$(((screenHeight - 600) / 2))
+    fi
+    checkShow $x $y "$sunset"
+    [ "$(xdotool search --onlyvisible --name '^glInit - error !$' | wc -l)" = 0 ] ||
+        fail "a second warning box"
+    endWithEscape "$window"
+    ;;
+first_picture_missing)
+    # Every slot from the failed one on is empty: the show runs on white.
+    windowed
+    run
+    dismissWarning
+    window=$(displayWindow)
+    checkShow $(((screenWidth - 800) / 2)) $(((screenHeight - 600) / 2)) "$white"
+    endWithEscape "$window"
+    ;;
+*)
+    fail "unknown case"
+    ;;
+esac
+[ ! -s "$out" ] || fail "printed on stdout"
+exit 0
