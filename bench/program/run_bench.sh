@@ -1,0 +1,85 @@
+#!/bin/sh
+# run_bench.sh BUILD_DIR [RUNS]: measures the program under a fresh 1024x768 Xvfb, from outside:
+#  - the time from the click on "Run" to the first frame on the screen (windowed), with the demo
+#    pictures and with five 4000 x 3000 pictures, RUNS times each (default 5);
+#  - frames presented per second and CPU time per frame over a 10 second windowed run.
+# The program is not changed for this: frames are counted by a preloaded SDL_GL_SwapWindow.
+set -eu
+build=$(cd "$1" && pwd)
+runs=${2:-5}
+here=$(cd "$(dirname "$0")" && pwd)
+if [ -z "${DISPLAY:-}" ] || [ "${RUN_BENCH_INSIDE:-}" != 1 ]; then
+    RUN_BENCH_INSIDE=1 exec "$here/../../tests/support/with-xvfb" 1024x768 sh "$0" "$build" "$runs"
+fi
+ovelin=$build/shell/ovelin
+watch=$build/bench/program/first_frame_watch
+counter=$build/bench/program/libswap_counter.so
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/demo" "$work/large"
+"$build/tools/demo_pictures/demo_pictures" "$work/demo"
+"$build/tools/demo_pictures/demo_pictures" "$work/large" 4000 3000
+
+left=$(((1024 - 248) / 2))
+top=$(((768 - 160) / 2))
+click() {
+    xdotool mousemove $((left + $1)) $((top + $2)) click 1
+}
+
+# Starts the show in folder $1 and chooses "Windowed"; leaves its pid in pid.
+startWindowed() {
+    (cd "$1" && exec env ${2:+LD_PRELOAD=$2} ${3:+SWAP_COUNTER_FILE=$3} "$ovelin") &
+    pid=$!
+    timeout 10 xdotool search --sync --onlyvisible --name '^Intro Setup$' >/dev/null
+    click 134 85
+    sleep 0.2
+}
+
+stop() {
+    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ovelin$' | head -n 1)
+    xdotool windowfocus --sync "$window" key Escape
+    wait $pid
+}
+
+for set in demo large; do
+    total=0
+    list=""
+    i=0
+    while [ $i -lt $runs ]; do
+        startWindowed "$work/$set"
+        # A point of the drawing area away from where the dialog was: black until the first frame.
+        "$watch" $((112 + 50)) $((84 + 50)) 20 >"$work/seen" &
+        watcher=$!
+        clicked=$(date +%s%N)
+        click 62 143
+        wait $watcher
+        ms=$((($(cat "$work/seen") - clicked) / 1000000))
+        list="$list $ms"
+        total=$((total + ms))
+        stop
+        i=$((i + 1))
+    done
+    echo "click on Run to first frame, $set pictures (ms):$list; mean $((total / runs))"
+done
+
+ticks=$(getconf CLK_TCK)
+cpuTicks() {
+    awk '{ print $14 + $15 }' "/proc/$1/stat"
+}
+startWindowed "$work/demo" "$counter" "$work/frames"
+click 62 143
+timeout 10 xdotool search --sync --onlyvisible --name '^Ovelin$' >/dev/null
+sleep 1
+before=$(cpuTicks $pid)
+startedAt=$(date +%s%N)
+sleep 10
+after=$(cpuTicks $pid)
+endedAt=$(date +%s%N)
+stop
+read -r frames first last <"$work/frames"
+awk -v f="$frames" -v a="$first" -v b="$last" -v c=$((after - before)) -v t="$ticks" \
+    -v w=$((endedAt - startedAt)) 'BEGIN {
+        rate = (f - 1) / ((b - a) / 1e9)
+        printf "frames presented: %d, %.1f per second\n", f, rate
+        printf "CPU over 10 s of showing: %.2f s, %.1f ms per frame\n", c / t, c / t * 1000 / (rate * w / 1e9)
+    }'
