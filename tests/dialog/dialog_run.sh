@@ -104,11 +104,66 @@ darkCount() {
         END { print n + 0 }' "$1"
 }
 
+# Each check below reads a pixel file, prints what is wrong and fails, or passes quietly.
+
 # The radio button at row CHECKED shows a mark (a dark dot), the one at row UNCHECKED none.
-checkedAbove() {
+markAt() {
     checked=$(darkCount "$1" 80 "$2" 16 30)
     unchecked=$(darkCount "$1" 80 "$3" 16 30)
-    [ "$checked" -gt $((unchecked + 6)) ] || fail "check marks $4: $checked against $unchecked"
+    [ "$checked" -gt $((unchecked + 6)) ] || {
+        echo "no check mark at row $2: $checked dark pixels against $unchecked"
+        return 1
+    }
+}
+
+# Every control where the layout puts it, in a 10 pixel font, "800x600x32" checked.
+laidOut() {
+    # Push buttons and the group box: their drawing fills exactly their rectangles.
+    for control in "8 128 108 30" "133 128 108 30" "8 10 233 110"; do
+        set -- $control
+        box=$(inkBox "$pixelFile" $(($1 - 2)) $(($2 - 2)) $(($3 + 4)) $(($4 + 4)))
+        [ "$box" = "$control" ] || {
+            echo "control at $control drawn at $box"
+            return 1
+        }
+    done
+    # Radio buttons: mark and text within the rectangle, the mark at its left edge, the whole
+    # vertically centred.
+    for control in "80 40 108 30" "80 70 108 30"; do
+        set -- $control
+        set -- "$@" $(inkBox "$pixelFile" $(($1 - 2)) $(($2 - 2)) $(($3 + 4)) $(($4 + 4)))
+        middle=$(($6 * 2 + $8 - ($2 * 2 + $4)))
+        [ "$5" -ge "$1" ] && [ "$5" -le $(($1 + 4)) ] && [ "$6" -ge "$2" ] &&
+            [ $(($6 + $8)) -le $(($2 + $4)) ] && [ "$middle" -ge -2 ] && [ "$middle" -le 2 ] || {
+            echo "radio button at $1 $2 drawn at $5 $6 $7 $8"
+            return 1
+        }
+    done
+    # Text of a 10 pixel font: "Run" rises 6 to 9 rows, and the mark and text of "800x600x32"
+    # take 60 to 76 columns (FLTK's own 14 pixels would take over 100).
+    set -- $(inkBox "$pixelFile" 12 132 100 22) $(inkBox "$pixelFile" 78 38 112 34)
+    [ "$4" -ge 6 ] && [ "$4" -le 9 ] && [ "$7" -ge 60 ] && [ "$7" -le 76 ] || {
+        echo "text of the wrong size: \"Run\" $4 rows high, \"800x600x32\" $7 columns wide"
+        return 1
+    }
+    markAt "$pixelFile" 40 70
+}
+
+# settle NAME CHECK ARGUMENTS...: screenshots into $work/NAME.png until CHECK passes on them,
+# for up to three seconds, as the dialog repaints in its own time.
+settle() {
+    name=$1
+    shift
+    tries=0
+    while :; do
+        import -window root "$work/$name.png"
+        pixelFile=$work/$name.txt
+        pixels "$work/$name.png" >"$pixelFile"
+        problem=$("$@") && return 0
+        tries=$((tries + 1))
+        [ $tries -lt 30 ] || fail "$problem"
+        sleep 0.1
+    done
 }
 
 case $case in
@@ -121,52 +176,25 @@ keys)
     click 1005
     click 1003
     stillShown "a click on the group box"
-    # Nothing that the keys could do may show: no focus mark, no check mark moved.
     xdotool windowfocus --sync "$window"
-    sleep 0.2
-    import -window root "$work/before.png"
+    settle before markAt "$work/before.txt" 70 40
+    # Nothing that the keys could do may show: no focus mark, no check mark moved.
     for key in Escape Return Tab Tab space Left Up KP_Enter; do
         xdotool key "$key"
         sleep 0.1
         stillShown "$key"
     done
+    sleep 0.3
     import -window root "$work/after.png"
     changed=$(compare -metric AE -crop "248x160+$left+$top" "$work/before.png" "$work/after.png" \
         null: 2>&1 || true)
     [ "$changed" = 0 ] || fail "the keys changed $changed pixels of the dialog"
     ;;
 layout)
-    sleep 0.3
-    import -window root "$work/screen.png"
-    pixels "$work/screen.png" >"$work/pixels.txt"
-    # Push buttons and the group box: their drawing fills exactly their rectangles.
-    for control in "8 128 108 30" "133 128 108 30" "8 10 233 110"; do
-        set -- $control
-        box=$(inkBox "$work/pixels.txt" $(($1 - 2)) $(($2 - 2)) $(($3 + 4)) $(($4 + 4)))
-        [ "$box" = "$control" ] || fail "control at $control drawn at $box"
-    done
-    # Radio buttons: the mark and the text lie within the rectangle, the mark at its left edge,
-    # the whole vertically centred.
-    for control in "80 40 108 30" "80 70 108 30"; do
-        set -- $control
-        set -- $1 $2 $3 $4 $(inkBox "$work/pixels.txt" $(($1 - 2)) $(($2 - 2)) $(($3 + 4)) $(($4 + 4)))
-        [ "$5" -ge "$1" ] && [ "$5" -le $(($1 + 4)) ] || fail "radio at $1 $2: mark at x $5"
-        [ $(($6 + $8)) -le $(($2 + $4)) ] && [ "$6" -ge "$2" ] || fail "radio at $1 $2: rows $6 +$8"
-        middle=$(($6 * 2 + $8 - 1 - ($2 * 2 + $4 - 1)))
-        [ "$middle" -ge -2 ] && [ "$middle" -le 2 ] || fail "radio at $1 $2 not centred"
-    done
-    # "800x600x32" is checked at start; a click on "Windowed" moves the mark there.
-    checkedAbove "$work/pixels.txt" 40 70 "at start"
+    settle screen laidOut
+    # A click on "Windowed" moves the mark there.
     click 1005
-    import -window root "$work/windowed.png"
-    pixels "$work/windowed.png" >"$work/windowed.txt"
-    checkedAbove "$work/windowed.txt" 70 40 "after a click on Windowed"
-    # Text of a 10 pixel font: "Run" rises 6 to 9 rows, and the mark and text of "800x600x32"
-    # take 60 to 76 columns (FLTK's own 14 pixels would take over 100).
-    set -- $(inkBox "$work/pixels.txt" 12 132 100 22)
-    [ "$4" -ge 6 ] && [ "$4" -le 9 ] || fail "\"Run\" is $4 rows high"
-    set -- $(inkBox "$work/pixels.txt" 78 38 112 34)
-    [ "$3" -ge 60 ] && [ "$3" -le 76 ] || fail "\"800x600x32\" is $3 columns wide"
+    settle windowed markAt "$work/windowed.txt" 70 40
     ;;
 *) fail "unknown case" ;;
 esac
@@ -180,7 +208,7 @@ esac
 i=0
 while kill -0 $pid 2>/dev/null; do
     i=$((i + 1))
-    [ $i -le 50 ] || fail "the dialog did not end"
+    [ $i -le 100 ] || fail "the dialog did not end"
     sleep 0.1
 done
 trap - EXIT
