@@ -25,8 +25,11 @@ struct ControlPlace {
     int32_t heightLess;
 };
 constexpr ControlPlace controlLayout[] = {
-    {runId, 8, 128, 140, 130},        {exitId, 133, 128, 140, 130},   {1003, 8, 10, 15, 50},
-    {fullscreenId, 80, 40, 140, 130}, {windowedId, 80, 70, 140, 130},
+    {runId, 8, 128, 140, 130},        // "Run"
+    {exitId, 133, 128, 140, 130},     // "Exit"
+    {1003, 8, 10, 15, 50},            // "Video Mode"
+    {fullscreenId, 80, 40, 140, 130}, // "800x600x32"
+    {windowedId, 80, 70, 140, 130},   // "Windowed"
 };
 constexpr int controlCount = sizeof controlLayout / sizeof controlLayout[0];
 
