@@ -8,7 +8,7 @@
 #include "platform/linux/fltk_window.h"
 
 // The window operations: the dialog's windows through FLTK, the display window through SDL.
-// openDisplay is in fltk_display.cpp, away from Xlib's clashing names.
+// openDisplay is in fltk_xlib.cpp, away from Xlib's clashing names.
 
 int32_t systemMetric(int32_t index) {
     int x = 0;
