@@ -38,7 +38,8 @@ bool makeNativeDisplayWindow();
 // The full-screen mode that changeDisplayMode took, for the window made next; false when none.
 bool fullscreenModeTaken(SDL_DisplayMode& mode);
 
-// Restores the display's mode when a crash signal ends the process in full screen.
+// From now on a crash signal puts the display's present mode back before the process ends; to
+// be called before the full-screen window changes the mode.
 void guardDisplayMode();
 
 // Holds off suspend for the rest of the process where logind allows it; silently nothing where

@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include "platform/display.h"
+#include "platform/linux/sdl_crash_restore.h"
 #include "platform/linux/sdl_display.h"
 
 namespace {
@@ -28,10 +29,11 @@ bool meets(const SDL_DisplayMode& mode, const DisplayModeRequest& request) {
 
 constexpr int crashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
-// Not everything here is safe in a signal handler; it is the last thing the process does, and a
-// display left at 800 x 600 is worse than a handler that fails.
+// The display goes back over a connection of its own (the crash may have come in the middle of
+// an Xlib call on SDL's, whose lock would then never be let go); the signal then takes its
+// default action.
 void restoreOnCrash(int signal) {
-    restoreDisplayMode();
+    restoreModeAfterCrash();
     std::raise(signal);
 }
 
@@ -69,6 +71,7 @@ void restoreDisplayMode() {
 }
 
 void guardDisplayMode() {
+    saveModeForCrash();
     struct sigaction action {};
     action.sa_handler = restoreOnCrash;
     sigemptyset(&action.sa_mask);

@@ -106,18 +106,18 @@ bool makeNativeDisplayWindow() {
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     SDL_DisplayMode mode;
     const bool fullscreen = fullscreenModeTaken(mode);
-    if (fullscreen)
+    if (fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN;
+        guardDisplayMode();
+    }
 
     SDL_Window* window = SDL_CreateWindow(displayWindow.title, displayWindow.x, displayWindow.y,
                                           displayWindow.width, displayWindow.height, flags);
     if (window == nullptr)
         return false;
     displayWindow.window.native = window;
-    if (fullscreen) {
+    if (fullscreen)
         SDL_SetWindowDisplayMode(window, &mode);
-        guardDisplayMode();
-    }
     if (displayWindow.icon != nullptr)
         setIcon(window, *displayWindow.icon);
     if (displayWindow.raiseWhenMade)
