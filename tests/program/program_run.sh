@@ -116,6 +116,27 @@ checkShow() {
     atLeast "$share" 0.75 || fail "bottom edge only $share of the picture"
 }
 
+# What the window asks of a window manager: windowed, decorations and a fixed size; full screen,
+# no decorations and above all others; the icon in both.
+checkLook() {
+    properties=$(xprop -id "$1")
+    echo "$properties" | grep -q "_NET_WM_ICON(CARDINAL) = .*Icon (32 x 32)" || fail "no icon"
+    if [ "$2" = windowed ]; then
+        echo "$properties" | grep -q "program specified minimum size: 800 by 600" ||
+            fail "resizable"
+        echo "$properties" | grep -q "program specified maximum size: 800 by 600" ||
+            fail "resizable"
+        echo "$properties" | grep -q "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x2, 0x0, 0x1," ||
+            fail "no caption and border"
+        ! echo "$properties" | grep -q "_NET_WM_STATE_ABOVE" || fail "windowed but top-most"
+    else
+        echo "$properties" | grep -q "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x2, 0x0, 0x0," ||
+            fail "full screen with a caption or border"
+        echo "$properties" | grep -q "_NET_WM_STATE(ATOM) = .*_NET_WM_STATE_ABOVE" ||
+            fail "full screen but not top-most"
+    fi
+}
+
 checkPointer() {
     xdotool mousemove 400 300
     sleep 0.2
@@ -161,6 +182,7 @@ windowed_*)
     checkGeometry "$window" $x $y
     case $case in
     windowed_escape)
+        checkLook "$window" windowed
         checkShow $x $y "$sunset"
         checkPointer shown
         endWithEscape "$window"
@@ -183,6 +205,7 @@ fullscreen_*)
     run
     window=$(displayWindow)
     checkGeometry "$window" 0 0
+    checkLook "$window" fullscreen
     checkPointer hidden
     case $case in
     fullscreen_crash)
