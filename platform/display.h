@@ -48,16 +48,16 @@ bool registerWindowClass(const WindowClass& windowClass);
 // keep working.
 void unregisterWindowClass(const char* className);
 
-// Makes a window of a registered class: its messages go to the class's procedure, it carries the
-// class's icon and the title. x, y, width and height are those of its client area (see
-// systemMetric). WS_CAPTION gives it a caption with a close box (and a minimise box with
-// WS_MINIMIZEBOX), no caption means no border either; without WS_THICKFRAME it cannot be resized;
-// WS_EX_TOPMOST keeps it above all other windows; WS_VISIBLE shows it at once. A full-screen
-// mode taken with changeDisplayMode goes to the first window made afterwards. When it is made the
-// window is asked, by sent messages, whether it lets the screen saver (WM_SYSCOMMAND,
-// SC_SCREENSAVE), the monitor's power-down (SC_MONITORPOWER) and a suspend (WM_POWERBROADCAST,
-// PBT_APMQUERYSUSPEND) happen, and what it refuses is held off for as long as the process runs.
-// Null for an unknown class.
+// Makes the display window (one per process), of a registered class: its messages go to the
+// class's procedure, it carries the class's icon and the title. x, y, width and height are those
+// of its client area (see systemMetric). WS_CAPTION gives it a caption with a close box (and a
+// minimise box with WS_MINIMIZEBOX); without a caption it has no border either; without
+// WS_THICKFRAME it cannot be resized; WS_EX_TOPMOST keeps it above all other windows;
+// WS_VISIBLE shows it as soon as its surface exists (setPixelFormat). A full-screen mode that
+// changeDisplayMode took goes to it. When it is made the window is asked, by sent messages,
+// whether it lets the screen saver (WM_SYSCOMMAND, SC_SCREENSAVE), the monitor's power-down
+// (SC_MONITORPOWER) and a suspend (WM_POWERBROADCAST, PBT_APMQUERYSUSPEND) happen, and what it
+// refuses is held off for as long as the process runs. Null for an unknown class.
 Window createWindow(uint32_t extendedStyle, const char* className, const char* title,
                     uint32_t style, int32_t x, int32_t y, int32_t width, int32_t height);
 

@@ -185,6 +185,10 @@ windowed_*)
         checkLook "$window" windowed
         checkShow $x $y "$sunset"
         checkPointer shown
+        # Other keys are swallowed.
+        xdotool windowfocus --sync "$window" key a space Return F1 Up KP_Enter
+        sleep 0.3
+        kill -0 $pid 2>/dev/null || fail "ended by a key other than Escape"
         endWithEscape "$window"
         ;;
     windowed_close)
