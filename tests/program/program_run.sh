@@ -55,10 +55,6 @@ ended() {
     pid=
 }
 
-displayWindows() {
-    xdotool search --name '^Ovelin$' 2>/dev/null | wc -l
-}
-
 dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Intro Setup$' | head -n 1)
 [ -n "$dialog" ] || fail "no launch dialog"
 set -- $(xdotool getdisplaygeometry)
@@ -168,10 +164,14 @@ endWithEscape() {
 
 case $case in
 exit | dialog_close)
+    "$probe" watch Ovelin 3 >"$work/watch.txt" &
+    watcher=$!
+    until grep -q watching "$work/watch.txt"; do sleep 0.05; done
     if [ "$case" = exit ]; then exitButton; else "$sendClose" "$dialog"; fi
     ended 5 "leaving the dialog"
     [ "$status" = 0 ] || fail "status $status"
-    [ "$(displayWindows)" = 0 ] || fail "a display window was made"
+    wait $watcher
+    grep -q unseen "$work/watch.txt" || fail "a display window was made"
     ;;
 windowed_*)
     windowed

@@ -1,12 +1,15 @@
 // x_probe cursor: prints "hidden" when the pointer shows no visible pixel where it is, else
 // "shown".
 // x_probe above UPPER LOWER: exits 0 when window UPPER is stacked above window LOWER.
+// x_probe watch NAME SECONDS: prints "seen" if a top-level window titled NAME is made within
+// SECONDS (or is there already), "unseen" otherwise. Prints "watching" once it is watching.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -54,6 +57,53 @@ int above(Display* display, ::Window upper, ::Window lower) {
     return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt ? 0 : 1;
 }
 
+bool titled(Display* display, ::Window window, const char* name) {
+    char* title = nullptr;
+    const bool same =
+        XFetchName(display, window, &title) && title != nullptr && std::strcmp(title, name) == 0;
+    XFree(title);
+    return same;
+}
+
+int handleError(Display*, XErrorEvent*) {
+    return 0; // a window gone before it was looked at
+}
+
+int watch(Display* display, const char* name, int seconds) {
+    XSetErrorHandler(handleError);
+    const ::Window rootWindow = DefaultRootWindow(display);
+    XSelectInput(display, rootWindow, SubstructureNotifyMask);
+    XSync(display, False);
+    std::puts("watching");
+    std::fflush(stdout);
+    ::Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    bool seen = false;
+    if (XQueryTree(display, rootWindow, &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count; ++i)
+            seen = seen || titled(display, children[i], name);
+        XFree(children);
+    }
+    const time_t end = time(nullptr) + seconds;
+    while (!seen && time(nullptr) < end) {
+        while (!seen && XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == CreateNotify) {
+                // The title may come later: follow the window's properties, and look once now.
+                XSelectInput(display, event.xcreatewindow.window, PropertyChangeMask);
+                seen = titled(display, event.xcreatewindow.window, name);
+            } else if (event.type == PropertyNotify) {
+                seen = titled(display, event.xproperty.window, name);
+            }
+        }
+        const timespec pause{0, 10'000'000};
+        nanosleep(&pause, nullptr);
+    }
+    std::puts(seen ? "seen" : "unseen");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -64,5 +114,7 @@ int main(int argc, char** argv) {
         return cursor(display);
     if (std::strcmp(argv[1], "above") == 0 && argc == 4)
         return above(display, std::strtoul(argv[2], nullptr, 0), std::strtoul(argv[3], nullptr, 0));
+    if (std::strcmp(argv[1], "watch") == 0 && argc == 4)
+        return watch(display, argv[2], std::atoi(argv[3]));
     return 2;
 }
