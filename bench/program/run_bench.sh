@@ -3,7 +3,8 @@
 #  - the time from the click on "Run" to the first frame on the screen (windowed), with the demo
 #    pictures and with five 4000 x 3000 pictures, RUNS times each (default 5);
 #  - frames presented per second and CPU time per frame over a 10 second windowed run.
-# The program is not changed for this: frames are counted by a preloaded SDL_GL_SwapWindow.
+# The program is not changed for this: frames are counted by a preloaded SDL_GL_SwapWindow, the
+# first frame is seen by polling a screen pixel (tests/program/x_probe lit).
 set -eu
 build=$(cd "$1" && pwd)
 runs=${2:-5}
@@ -12,7 +13,7 @@ if [ -z "${DISPLAY:-}" ] || [ "${RUN_BENCH_INSIDE:-}" != 1 ]; then
     RUN_BENCH_INSIDE=1 exec "$here/../../tests/support/with-xvfb" 1024x768 sh "$0" "$build" "$runs"
 fi
 ovelin=$build/shell/ovelin
-watch=$build/bench/program/first_frame_watch
+probe=$build/tests/program/x_probe
 counter=$build/bench/program/libswap_counter.so
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -48,7 +49,7 @@ for set in demo large; do
     while [ $i -lt $runs ]; do
         startWindowed "$work/$set"
         # A point of the drawing area away from where the dialog was: black until the first frame.
-        "$watch" $((112 + 50)) $((84 + 50)) 20 >"$work/seen" &
+        "$probe" lit $((112 + 50)) $((84 + 50)) 20 >"$work/seen" &
         watcher=$!
         clicked=$(date +%s%N)
         click 62 143

@@ -97,10 +97,12 @@ checkGeometry() {
     echo "$geometry" | grep -q "Height: 600\$" || fail "not 600 high"
 }
 
-# Three seconds into the show every ribbon hangs from the top edge (the slowest has just come
+# Three seconds after the first frame every ribbon hangs from the top edge (the slowest has just come
 # in), and the picture ($3, an fx test) shows along the bottom, where the fastest ribbons are
 # only arriving.
 checkShow() {
+    # A point of the drawing area away from where the dialog was: black until the first frame.
+    "$probe" lit $(($1 + 50)) $(($2 + 50)) 10 >/dev/null || fail "no frame on the screen"
     sleep 3
     shot=$work/show.png
     import -window root "$shot"

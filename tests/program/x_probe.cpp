@@ -1,9 +1,12 @@
 // x_probe cursor: prints "hidden" when the pointer shows no visible pixel where it is, else
 // "shown".
 // x_probe above UPPER LOWER: exits 0 when window UPPER is stacked above window LOWER.
+// x_probe lit X Y SECONDS: waits until the screen pixel at (X, Y) is no longer black, then
+// prints the wall-clock time in nanoseconds; exits 1 if that takes longer than SECONDS.
 // x_probe watch NAME SECONDS: prints "seen" if a top-level window titled NAME is made within
 // SECONDS (or is there already), "unseen" otherwise. Prints "watching" once it is watching.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
 
 #include <cstdio>
@@ -55,6 +58,30 @@ int above(Display* display, ::Window upper, ::Window lower) {
     }
     XFree(children);
     return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt ? 0 : 1;
+}
+
+long long nowNanoseconds() {
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
+}
+
+int lit(Display* display, int x, int y, int seconds) {
+    const long long deadline = nowNanoseconds() + seconds * 1'000'000'000LL;
+    while (nowNanoseconds() < deadline) {
+        XImage* image =
+            XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+        const unsigned long pixel = image != nullptr ? XGetPixel(image, 0, 0) : 0;
+        if (image != nullptr)
+            XDestroyImage(image);
+        if ((pixel & 0xFFFFFF) != 0) {
+            std::printf("%lld\n", nowNanoseconds());
+            return 0;
+        }
+        const timespec pause{0, 500'000};
+        nanosleep(&pause, nullptr);
+    }
+    return 1;
 }
 
 bool titled(Display* display, ::Window window, const char* name) {
@@ -114,6 +141,8 @@ int main(int argc, char** argv) {
         return cursor(display);
     if (std::strcmp(argv[1], "above") == 0 && argc == 4)
         return above(display, std::strtoul(argv[2], nullptr, 0), std::strtoul(argv[3], nullptr, 0));
+    if (std::strcmp(argv[1], "lit") == 0 && argc == 5)
+        return lit(display, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
     if (std::strcmp(argv[1], "watch") == 0 && argc == 4)
         return watch(display, argv[2], std::atoi(argv[3]));
     return 2;
