@@ -3,19 +3,14 @@
 #include <cstdint>
 
 #include "platform/queue.h"
+#include "platform/window.h"
 
 // Dialogs made from templates, their controls and their fonts.
 
-// Window styles, with the bits the original platform gives them.
-inline constexpr uint32_t WS_CHILD = 0x40000000;
-inline constexpr uint32_t WS_VISIBLE = 0x10000000;
-inline constexpr uint32_t WS_CAPTION = 0x00C00000;
-inline constexpr uint32_t WS_SYSMENU = 0x00080000;
-inline constexpr uint32_t WS_TABSTOP = 0x00010000;
+// Dialog styles, with the bits the original platform gives them.
 inline constexpr uint32_t DS_FIXEDSYS = 0x0008;
 inline constexpr uint32_t DS_SETFONT = 0x0040;
 inline constexpr uint32_t DS_MODALFRAME = 0x0080;
-inline constexpr uint32_t WS_EX_TOOLWINDOW = 0x00000080;
 
 // Button styles: the low four bits of a button's style say which kind of button it is.
 inline constexpr uint32_t BS_TYPEMASK = 0x000F;

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "platform/dialog.h"
 #include "platform/frame.h"
 #include "platform/queue.h"
+#include "platform/window.h"
 
 // The display window's operations: its class, the window itself, the display mode and pointer,
 // the pixel format and the OpenGL context on it.
@@ -13,18 +13,6 @@
 inline constexpr uint32_t CS_VREDRAW = 0x0001;
 inline constexpr uint32_t CS_HREDRAW = 0x0002;
 inline constexpr uint32_t CS_OWNDC = 0x0020;
-
-// Window styles, besides those of platform/dialog.h.
-inline constexpr uint32_t WS_POPUP = 0x80000000;
-inline constexpr uint32_t WS_BORDER = 0x00800000;
-inline constexpr uint32_t WS_THICKFRAME = 0x00040000;
-inline constexpr uint32_t WS_MINIMIZEBOX = 0x00020000;
-inline constexpr uint32_t WS_MAXIMIZEBOX = 0x00010000;
-inline constexpr uint32_t WS_POPUPWINDOW = WS_POPUP | WS_BORDER | WS_SYSMENU;
-
-// Extended window styles.
-inline constexpr uint32_t WS_EX_TOPMOST = 0x00000008;
-inline constexpr uint32_t WS_EX_APPWINDOW = 0x00040000;
 
 // A window's icon: 32 x 32 pixels, each a 4-bit index into 16 RGB colours, two pixels a byte
 // (the left one in the high nibble), the top row first.

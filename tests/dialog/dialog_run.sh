@@ -11,26 +11,10 @@ mkdir -p "$work"
 out=$work/out.txt
 err=$work/err.txt
 
-fail() {
-    echo "FAIL ($case): $*" >&2
-    [ -s "$err" ] && sed 's/^/driver stderr: /' "$err" >&2
-    exit 1
-}
+. "$(dirname "$0")/../support/desktop.sh"
 
-# No display: one line on stderr and status 1, whether DISPLAY is unset or names a dead server.
 if [ "$case" = no_display ]; then
-    for display in unset :4093; do
-        status=0
-        if [ "$display" = unset ]; then
-            env -u DISPLAY "$driver" >"$out" 2>"$err" || status=$?
-        else
-            DISPLAY=$display "$driver" >"$out" 2>"$err" || status=$?
-        fi
-        [ "$status" = 1 ] || fail "status $status with DISPLAY $display"
-        [ ! -s "$out" ] || fail "printed on stdout with DISPLAY $display"
-        [ "$(wc -l <"$err")" = 1 ] || fail "not one line on stderr with DISPLAY $display"
-        grep -q "cannot open the display" "$err" || fail "unclear stderr with DISPLAY $display"
-    done
+    checkNoDisplay "$driver"
     exit 0
 fi
 
@@ -38,32 +22,9 @@ fi
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Intro Setup$' | head -n 1)
-[ -n "$window" ] || fail "no dialog on the screen"
-
-# Frame metrics are 0 on this desktop: the client area is 248 x 160, centred on the screen.
-set -- $(xdotool getdisplaygeometry)
-left=$((($1 - 248) / 2))
-top=$((($2 - 160) / 2))
-geometry=$(xwininfo -id "$window")
-echo "$geometry" | grep -q "Absolute upper-left X:  $left\$" || fail "not at x $left"
-echo "$geometry" | grep -q "Absolute upper-left Y:  $top\$" || fail "not at y $top"
-echo "$geometry" | grep -q "Width: 248\$" || fail "not 248 wide"
-echo "$geometry" | grep -q "Height: 160\$" || fail "not 160 high"
-
-# A point on each control, from its pixel rectangle; 1003 is a point inside the group box's
-# frame away from the radio buttons.
-click() {
-    case $1 in
-    1001) x=62 y=143 ;;
-    1002) x=187 y=143 ;;
-    1003) x=30 y=100 ;;
-    1004) x=134 y=55 ;;
-    1005) x=134 y=85 ;;
-    esac
-    xdotool mousemove $((left + x)) $((top + y)) click 1
-    sleep 0.1
-}
+findDialog
+window=$dialog
+checkGeometry "$window" $left $top 248 160
 
 stillShown() {
     kill -0 $pid 2>/dev/null || fail "the dialog ended after $1"

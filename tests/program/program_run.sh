@@ -15,19 +15,10 @@ out=$work/out.txt
 err=$work/err.txt
 pid=
 
-fail() {
-    echo "FAIL ($case): $*" >&2
-    [ -s "$err" ] && sed 's/^/ovelin stderr: /' "$err" >&2
-    exit 1
-}
+. "$(dirname "$0")/../support/desktop.sh"
 
 if [ "$case" = no_display ]; then
-    status=0
-    (cd "$work" && env -u DISPLAY "$ovelin") >"$out" 2>"$err" || status=$?
-    [ "$status" = 1 ] || fail "status $status"
-    [ ! -s "$out" ] || fail "printed on stdout"
-    [ "$(wc -l <"$err")" = 1 ] || fail "not one line on stderr"
-    grep -q "cannot open the display" "$err" || fail "unclear stderr"
+    checkNoDisplay "$ovelin"
     exit 0
 fi
 
@@ -55,20 +46,10 @@ ended() {
     pid=
 }
 
-dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Intro Setup$' | head -n 1)
-[ -n "$dialog" ] || fail "no launch dialog"
-set -- $(xdotool getdisplaygeometry)
-screenWidth=$1
-screenHeight=$2
-left=$(((screenWidth - 248) / 2))
-top=$(((screenHeight - 160) / 2))
-click() {
-    xdotool mousemove $((left + $1)) $((top + $2)) click 1
-    sleep 0.1
-}
-run() { click 62 143; }
-exitButton() { click 187 143; }
-windowed() { click 134 85; }
+findDialog
+run() { click 1001; }
+exitButton() { click 1002; }
+windowed() { click 1005; }
 
 # The fraction of the pixels in the rectangle W H X Y of screenshot $1 that pass the test $6
 # (an ImageMagick fx expression on r, g, b).
@@ -87,14 +68,6 @@ displayWindow() {
     window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ovelin$' | head -n 1)
     [ -n "$window" ] || fail "no display window"
     echo "$window"
-}
-
-checkGeometry() {
-    geometry=$(xwininfo -id "$1")
-    echo "$geometry" | grep -q "Absolute upper-left X:  $2\$" || fail "not at x $2"
-    echo "$geometry" | grep -q "Absolute upper-left Y:  $3\$" || fail "not at y $3"
-    echo "$geometry" | grep -q "Width: 800\$" || fail "not 800 wide"
-    echo "$geometry" | grep -q "Height: 600\$" || fail "not 600 high"
 }
 
 # Three seconds after the first frame every ribbon hangs from the top edge (the slowest has just come
@@ -181,7 +154,7 @@ windowed_*)
     window=$(displayWindow)
     x=$(((screenWidth - 800) / 2))
     y=$(((screenHeight - 600) / 2))
-    checkGeometry "$window" $x $y
+    checkGeometry "$window" $x $y 800 600
     case $case in
     windowed_escape)
         checkLook "$window" windowed
@@ -210,7 +183,7 @@ windowed_*)
 fullscreen_*)
     run
     window=$(displayWindow)
-    checkGeometry "$window" 0 0
+    checkGeometry "$window" 0 0 800 600
     checkLook "$window" fullscreen
     checkPointer hidden
     case $case in
