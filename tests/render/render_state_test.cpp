@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 
 #include <GL/gl.h>
@@ -19,6 +20,12 @@ GLint integer(GLenum name) {
     return value[0];
 }
 
+std::array<GLint, 4> currentViewport() {
+    std::array<GLint, 4> viewport;
+    glGetIntegerv(GL_VIEWPORT, viewport.data());
+    return viewport;
+}
+
 void expectIdentity(GLenum matrix) {
     GLdouble m[16];
     glGetDoublev(matrix, m);
@@ -34,12 +41,8 @@ TEST_F(RenderState, FlatProjectionMapsPixelsFromTheTopLeft) {
     setFlatProjection();
     EXPECT_EQ(integer(GL_MATRIX_MODE), GL_PROJECTION);
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(viewport[0], 0);
-    EXPECT_EQ(viewport[1], 0);
-    EXPECT_EQ(viewport[2], 800);
-    EXPECT_EQ(viewport[3], 600);
+    const std::array<GLint, 4> viewport = currentViewport();
+    EXPECT_EQ(viewport, (std::array<GLint, 4>{0, 0, 800, 600}));
 
     GLdouble modelview[16], projection[16];
     glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
@@ -50,7 +53,7 @@ TEST_F(RenderState, FlatProjectionMapsPixelsFromTheTopLeft) {
     } corners[] = {{0, 0, 0, 600}, {800, 600, 800, 0}, {400, 150, 400, 450}};
     for (const auto& corner : corners) {
         GLdouble wx, wy, wz;
-        gluProject(corner.x, corner.y, 0, modelview, projection, viewport, &wx, &wy, &wz);
+        gluProject(corner.x, corner.y, 0, modelview, projection, viewport.data(), &wx, &wy, &wz);
         EXPECT_NEAR(wx, corner.windowX, 1e-3);
         EXPECT_NEAR(wy, corner.windowY, 1e-3);
     }
@@ -63,12 +66,7 @@ TEST_F(RenderState, ScenePerspectiveKeepsTheViewportAndResetsTheModelview) {
     setScenePerspective();
     EXPECT_EQ(integer(GL_MATRIX_MODE), GL_MODELVIEW);
     expectIdentity(GL_MODELVIEW_MATRIX);
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(viewport[0], 1);
-    EXPECT_EQ(viewport[1], 2);
-    EXPECT_EQ(viewport[2], 3);
-    EXPECT_EQ(viewport[3], 4);
+    EXPECT_EQ(currentViewport(), (std::array<GLint, 4>{1, 2, 3, 4}));
 
     // 45 degrees vertically at an aspect of 4:3, near 0.1, far 100.
     GLdouble p[16];
