@@ -21,18 +21,16 @@ mkdir "$work/demo" "$work/large"
 "$build/tools/demo_pictures/demo_pictures" "$work/demo"
 "$build/tools/demo_pictures/demo_pictures" "$work/large" 4000 3000
 
-left=$(((1024 - 248) / 2))
-top=$(((768 - 160) / 2))
-click() {
-    xdotool mousemove $((left + $1)) $((top + $2)) click 1
-}
+case=bench
+err=/dev/null
+. "$here/../../tests/support/desktop.sh"
 
 # Starts the show in folder $1 and chooses "Windowed"; leaves its pid in pid.
 startWindowed() {
     (cd "$1" && exec env ${2:+LD_PRELOAD=$2} ${3:+SWAP_COUNTER_FILE=$3} "$ovelin") &
     pid=$!
-    timeout 10 xdotool search --sync --onlyvisible --name '^Intro Setup$' >/dev/null
-    click 134 85
+    findDialog
+    click 1005
     sleep 0.2
 }
 
@@ -52,7 +50,7 @@ for set in demo large; do
         "$probe" lit $((112 + 50)) $((84 + 50)) 20 >"$work/seen" &
         watcher=$!
         clicked=$(date +%s%N)
-        click 62 143
+        click 1001
         wait $watcher
         ms=$((($(cat "$work/seen") - clicked) / 1000000))
         list="$list $ms"
@@ -68,7 +66,7 @@ cpuTicks() {
     awk '{ print $14 + $15 }' "/proc/$1/stat"
 }
 startWindowed "$work/demo" "$counter" "$work/frames"
-click 62 143
+click 1001
 timeout 10 xdotool search --sync --onlyvisible --name '^Ovelin$' >/dev/null
 sleep 1
 before=$(cpuTicks $pid)
