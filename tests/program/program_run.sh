@@ -87,6 +87,23 @@ checkShow() {
     atLeast "$share" 0.75 || fail "bottom edge only $share of the picture"
 }
 
+# Slots 2 to 4 hold no picture: once the show has gone on past the first two pictures (about 8 s
+# each), ribbons hang from the top edge over a white background. Red along the top tells this
+# apart from the white fade, which covers the ribbons too.
+awaitWhiteBackground() {
+    tries=80
+    while :; do
+        shot=$work/later.png
+        import -window root "$shot"
+        ribbons=$(fraction "$shot" 800 6 "$1" $(($2 + 1)) "$red")
+        background=$(fraction "$shot" 800 10 "$1" $(($2 + 586)) "$white")
+        atLeast "$ribbons" 0.3 && atLeast "$background" 0.75 && return 0
+        tries=$((tries - 1))
+        [ $tries -gt 0 ] || fail "no white background behind the ribbons after the second picture"
+        sleep 0.3
+    done
+}
+
 # What the window asks of a window manager: windowed, decorations and a fixed size; full screen,
 # no decorations and above all others; the icon in both.
 checkLook() {
@@ -213,6 +230,7 @@ missing_picture_*)
     checkShow $x $y "$sunset"
     [ "$(xdotool search --onlyvisible --name '^glInit - error !$' | wc -l)" = 0 ] ||
         fail "a second warning box"
+    [ "$case" = missing_picture_windowed ] && awaitWhiteBackground $x $y
     endWithEscape "$window"
     ;;
 first_picture_missing)
