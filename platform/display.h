@@ -77,9 +77,9 @@ inline constexpr int32_t DISP_CHANGE_SUCCESSFUL = 0;
 inline constexpr int32_t DISP_CHANGE_FAILED = -1;
 
 // Asks for a temporary change of the primary display to the mode, for a full-screen window.
-// DISP_CHANGE_SUCCESSFUL when the display runs in that mode (it already does, or it is one of
-// the display's modes and the next window made takes the display in it); DISP_CHANGE_FAILED, and
-// nothing changed, otherwise.
+// DISP_CHANGE_SUCCESSFUL when the display runs in that mode or offers it: the display switches
+// when the next window made shows, and where it then does not run in the mode that window stays
+// as after a failed change. DISP_CHANGE_FAILED, and nothing changed, otherwise.
 int32_t changeDisplayMode(const DisplayModeRequest& request);
 
 // Puts the display back in its own mode; nothing when it was not changed.

@@ -45,6 +45,20 @@ void askWhatTheWindowRefuses(Window window) {
         refuseSleep();
 }
 
+// The display switches when the full-screen window shows. Where it then does not run in the
+// mode, the window becomes what a failed switch gives: the same borderless window at the top left
+// of the unchanged display, rather than one stretched over a display of another size.
+void takeFullscreenMode(SDL_Window* window, const SDL_DisplayMode& mode) {
+    SDL_SetWindowDisplayMode(window, &mode);
+    SDL_DisplayMode current;
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &current) == 0 &&
+        current.w == mode.w && current.h == mode.h)
+        return;
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowSize(window, displayWindow.width, displayWindow.height);
+    SDL_SetWindowPosition(window, displayWindow.x, displayWindow.y);
+}
+
 } // namespace
 
 void startVideo() {
@@ -95,13 +109,12 @@ Window createWindow(uint32_t extendedStyle, const char* className, const char* t
 }
 
 bool makeNativeDisplayWindow() {
-    Uint32 flags = SDL_WINDOW_OPENGL;
+    // Made hidden and shown once it carries its icon, so that it never shows without it.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if ((displayWindow.style & WS_CAPTION) != WS_CAPTION)
         flags |= SDL_WINDOW_BORDERLESS;
     if ((displayWindow.style & WS_THICKFRAME) != 0)
         flags |= SDL_WINDOW_RESIZABLE;
-    if ((displayWindow.style & WS_VISIBLE) == 0)
-        flags |= SDL_WINDOW_HIDDEN;
     if ((displayWindow.extendedStyle & WS_EX_TOPMOST) != 0)
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     SDL_DisplayMode mode;
@@ -116,10 +129,12 @@ bool makeNativeDisplayWindow() {
     if (window == nullptr)
         return false;
     displayWindow.window.native = window;
-    if (fullscreen)
-        SDL_SetWindowDisplayMode(window, &mode);
     if (displayWindow.icon != nullptr)
         setIcon(window, *displayWindow.icon);
+    if ((displayWindow.style & WS_VISIBLE) != 0)
+        SDL_ShowWindow(window);
+    if (fullscreen)
+        takeFullscreenMode(window, mode);
     if (displayWindow.raiseWhenMade)
         setForegroundWindow(&displayWindow.window);
     return true;
