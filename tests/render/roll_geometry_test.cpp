@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -31,10 +32,12 @@ constexpr float rollX = 100, rollY = 100, rollZ = -50;
 // The tail lies in the model plane y = 5, that is at eye z = rollZ - 5: depth 0.5.
 constexpr float tailDepth = 0.5f;
 
-std::vector<Polygon> rollPolygons(float length) {
+// One roll of the field at (rollX, rollY, rollZ), every other far off to the side and clipped
+// away; the projection above in force.
+void placeOneRoll(float length) {
     rollField = {};
     for (Roll& roll : rollField.rolls) {
-        roll = {10000, rollY, rollZ, length, 150, 1}; // far off to the side: clipped away
+        roll = {10000, rollY, rollZ, length, 150, 1};
     }
     rollField.rolls[17].x = rollX;
     rollField.rolls[17].alive = 0; // drawn like a moving roll
@@ -44,6 +47,10 @@ std::vector<Polygon> rollPolygons(float length) {
     glOrtho(0, 800, 0, 600, 40, 70);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+}
+
+std::vector<Polygon> rollPolygons(float length) {
+    placeOneRoll(length);
 
     std::vector<GLfloat> buffer(200000);
     glFeedbackBuffer(GLsizei(buffer.size()), GL_3D, buffer.data());
@@ -131,6 +138,83 @@ TEST_F(RollGeometry, TailRisesAStepOfAFloatTenthPerPair) {
     }
     EXPECT_NEAR(bottom, rollY, 1e-4);
     EXPECT_NEAR(top - rollY, 71.89947509765625, 1e-4);
+}
+
+// One vector serves as normal and vertex, so a strip's first normal has x 0 and every later one
+// x 1. Under a light from the side the two give other colours; feedback mode hands back each
+// vertex lit, and points drawn with chosen normals at the same places tell which normal it had.
+TEST_F(RollGeometry, NormalsCarryThePreviousVertexX) {
+    placeOneRoll(3);
+    const GLfloat sideLight[4] = {-1000, 100, -50, 1};
+    glLightfv(GL_LIGHT0, GL_POSITION, sideLight);
+    glEnable(GL_LIGHT0);
+
+    // The spiral's first two pairs: at 0 degrees and radius 5, at 1 degree and radius 4.995.
+    const float angle = float(3.1415927410125732 / 180.0);
+    const float y1 = float(std::cos(angle) * (5.0 - 0.004999999888241291f));
+    const float z1 = float(std::sin(angle) * (5.0 - 0.004999999888241291f));
+    const std::array<std::array<float, 6>, 4> references{{
+        // model position of the x = -1 vertex, then the normal
+        {-1, 5, 0, 0, 5, 0},
+        {-1, 5, 0, 1, 5, 0},
+        {-1, y1, z1, 1, y1, z1},
+        {-1, y1, z1, 0, y1, z1},
+    }};
+
+    std::vector<GLfloat> buffer(400000);
+    glFeedbackBuffer(GLsizei(buffer.size()), GL_3D_COLOR, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    drawRolls();
+    glPushMatrix();
+    glTranslatef(rollX, rollY, rollZ);
+    glRotatef(180, 0, 1, 0);
+    glRotatef(90, 1, 0, 0);
+    glBegin(GL_POINTS);
+    for (const auto& r : references) {
+        glNormal3f(r[3], r[4], r[5]);
+        glVertex3f(r[0], r[1], r[2]);
+    }
+    glEnd();
+    glPopMatrix();
+    const GLint used = glRenderMode(GL_RENDER);
+    ASSERT_GT(used, 0);
+
+    // x, y, depth, then red, green, blue, alpha, per vertex.
+    using Lit = std::array<float, 7>;
+    std::vector<Lit> strips, points;
+    for (GLint i = 0; i < used;) {
+        const bool point = buffer[i] == GL_POINT_TOKEN;
+        const int count = point ? 1 : int(buffer[i + 1]);
+        i += point ? 1 : 2;
+        for (int v = 0; v < count; ++v, i += 7) {
+            Lit lit;
+            std::copy(&buffer[i], &buffer[i + 7], lit.begin());
+            (point ? points : strips).push_back(lit);
+        }
+    }
+    ASSERT_EQ(points.size(), references.size());
+    auto colourDistance = [](const Lit& a, const Lit& b) {
+        return std::abs(a[3] - b[3]) + std::abs(a[4] - b[4]) + std::abs(a[5] - b[5]);
+    };
+    EXPECT_GT(colourDistance(points[0], points[1]), 0.05f);
+    EXPECT_GT(colourDistance(points[2], points[3]), 0.05f);
+
+    // Each strip vertex at a reference's place has the colour of the normal it should carry.
+    int firstPairs = 0, secondPairs = 0;
+    for (const Lit& vertex : strips) {
+        for (size_t r : {size_t{0}, size_t{2}}) {
+            if (std::abs(vertex[0] - points[r][0]) < 1e-3f &&
+                std::abs(vertex[1] - points[r][1]) < 1e-3f &&
+                std::abs(vertex[2] - points[r][2]) < 1e-5f) {
+                EXPECT_LT(colourDistance(vertex, points[r]), 1e-3f) << "reference " << r;
+                ++(r == 0 ? firstPairs : secondPairs);
+            }
+        }
+    }
+    // The first pair of the spiral and of the tail lie at the same place; the spiral's second
+    // pair once in each of its two quads.
+    EXPECT_GE(firstPairs, 2);
+    EXPECT_GE(secondPairs, 1);
 }
 
 } // namespace
