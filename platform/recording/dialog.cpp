@@ -28,10 +28,6 @@ RecordedDialog recordedDialog;
 FontRecord fonts[maxFonts];
 int fontCount = 0;
 
-int64_t handle(const void* pointer) {
-    return reinterpret_cast<intptr_t>(pointer);
-}
-
 } // namespace
 
 Window recordingDialog() {
@@ -49,7 +45,7 @@ bool openDisplay() {
 }
 
 Window createDialog(const DialogTemplate& dialogTemplate, WindowProcedure procedure) {
-    recordCall("createDialog", {handle(&dialogTemplate)}, dialogTemplate.title);
+    recordCall("createDialog", {recordedHandle(&dialogTemplate)}, dialogTemplate.title);
     if (recordingDialogFails) {
         return nullptr;
     }
@@ -66,7 +62,7 @@ Window createDialog(const DialogTemplate& dialogTemplate, WindowProcedure proced
 }
 
 Window dialogItem(Window dialog, uint32_t id) {
-    recordCall("dialogItem", {handle(dialog), id});
+    recordCall("dialogItem", {recordedHandle(dialog), id});
     for (int i = 0; dialog == recordingDialog() && i < recordedDialog.itemCount; ++i) {
         if (recordedDialog.itemIds[i] == id) {
             return &recordedDialog.items[i];
@@ -81,13 +77,13 @@ Font createFont(int32_t characterHeight, int32_t weight, const char* face) {
 }
 
 void setWindowFont(Window window, Font font, bool redraw) {
-    recordCall("setWindowFont", {handle(window), handle(font), redraw});
+    recordCall("setWindowFont", {recordedHandle(window), recordedHandle(font), redraw});
 }
 
 void checkDlgButton(Window dialog, uint32_t id, uint32_t state) {
-    recordCall("checkDlgButton", {handle(dialog), id, state});
+    recordCall("checkDlgButton", {recordedHandle(dialog), id, state});
 }
 
 void endDialog(Window dialog) {
-    recordCall("endDialog", {handle(dialog)});
+    recordCall("endDialog", {recordedHandle(dialog)});
 }

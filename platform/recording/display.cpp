@@ -19,10 +19,6 @@ std::string registeredName;
 WindowRecord recordedWindow;
 DeviceContextRecord recordedDC;
 
-int64_t handle(const void* pointer) {
-    return reinterpret_cast<intptr_t>(pointer);
-}
-
 bool recordSwapInterval(int32_t interval) {
     recordCall("swapInterval", {interval});
     return true;
@@ -37,7 +33,7 @@ void resetRecordingDisplay() {
 }
 
 bool registerWindowClass(const WindowClass& windowClass) {
-    recordCall("registerWindowClass", {windowClass.style, handle(windowClass.icon)},
+    recordCall("registerWindowClass", {windowClass.style, recordedHandle(windowClass.icon)},
                windowClass.className);
     registeredClass = windowClass;
     registeredName = windowClass.className;
@@ -61,13 +57,13 @@ Window createWindow(uint32_t extendedStyle, const char* className, const char* t
 }
 
 DeviceContext getDC(Window window) {
-    recordCall("getDC", {handle(window)});
+    recordCall("getDC", {recordedHandle(window)});
     recordedDC = {window};
     return &recordedDC;
 }
 
 void setForegroundWindow(Window window) {
-    recordCall("setForegroundWindow", {handle(window)});
+    recordCall("setForegroundWindow", {recordedHandle(window)});
 }
 
 void showCursor(bool show) {
@@ -87,29 +83,29 @@ void restoreDisplayMode() {
 
 int32_t choosePixelFormat(DeviceContext dc, const PixelFormatRequest& request) {
     recordCall("choosePixelFormat",
-               {handle(dc), request.size, request.version, request.flags, request.pixelType,
+               {recordedHandle(dc), request.size, request.version, request.flags, request.pixelType,
                 request.colorBits, request.alphaBits, request.accumBits, request.depthBits,
                 request.stencilBits, request.auxBuffers, request.layerType});
     return recordingDisplay.pixelFormatIndex;
 }
 
 bool setPixelFormat(DeviceContext dc, int32_t index, const PixelFormatRequest& request) {
-    recordCall("setPixelFormat", {handle(dc), index, request.flags, request.depthBits});
+    recordCall("setPixelFormat", {recordedHandle(dc), index, request.flags, request.depthBits});
     return true;
 }
 
 GLContext createGLContext(DeviceContext dc) {
-    recordCall("createGLContext", {handle(dc)});
+    recordCall("createGLContext", {recordedHandle(dc)});
     return reinterpret_cast<GLContext>(&recordedDC);
 }
 
 bool makeCurrent(DeviceContext dc, GLContext context) {
-    recordCall("makeCurrent", {handle(dc), handle(context)});
+    recordCall("makeCurrent", {recordedHandle(dc), recordedHandle(context)});
     return true;
 }
 
 const char* windowSystemExtensions(DeviceContext dc) {
-    recordCall("windowSystemExtensions", {handle(dc)});
+    recordCall("windowSystemExtensions", {recordedHandle(dc)});
     return recordingDisplay.extensions;
 }
 

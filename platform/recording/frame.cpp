@@ -5,5 +5,5 @@
 #include "platform/recording/record.h"
 
 void swapBuffers(DeviceContext deviceContext) {
-    recordCall("swapBuffers", {reinterpret_cast<intptr_t>(deviceContext)});
+    recordCall("swapBuffers", {recordedHandle(deviceContext)});
 }

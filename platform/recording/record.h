@@ -16,5 +16,9 @@ struct RecordedCall {
 extern std::vector<RecordedCall> recordedCalls;
 
 void recordCall(std::string_view name, std::vector<int64_t> numbers = {}, std::string text = {});
+// A handle (a window, a device context, a font) as the log keeps it among the numbers.
+int64_t recordedHandle(const void* pointer);
+// The names of the logged calls, in call order.
+std::vector<std::string> recordedCallNames();
 int countCalls(std::string_view name);
 void clearRecord();

@@ -6,6 +6,5 @@
 
 // Logs the owner and both texts ("text|caption"); returns at once, as if dismissed.
 void showWarningBox(Window owner, const char* text, const char* caption) {
-    recordCall("showWarningBox", {int64_t(reinterpret_cast<intptr_t>(owner))},
-               std::string(text) + "|" + caption);
+    recordCall("showWarningBox", {recordedHandle(owner)}, std::string(text) + "|" + caption);
 }

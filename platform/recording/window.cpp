@@ -3,14 +3,6 @@
 #include "platform/recording/record.h"
 #include "platform/recording/recording.h"
 
-namespace {
-
-int64_t handle(Window window) {
-    return reinterpret_cast<intptr_t>(window);
-}
-
-} // namespace
-
 int32_t systemMetric(int32_t index) {
     switch (index) {
     case SM_CXSCREEN:
@@ -29,17 +21,17 @@ int32_t systemMetric(int32_t index) {
 }
 
 void showWindow(Window window, int32_t command) {
-    recordCall("showWindow", {handle(window), command});
+    recordCall("showWindow", {recordedHandle(window), command});
 }
 
 void moveWindow(Window window, int32_t x, int32_t y, int32_t width, int32_t height, bool repaint) {
-    recordCall("moveWindow", {handle(window), x, y, width, height, repaint});
+    recordCall("moveWindow", {recordedHandle(window), x, y, width, height, repaint});
 }
 
 void setFocus(Window window) {
-    recordCall("setFocus", {handle(window)});
+    recordCall("setFocus", {recordedHandle(window)});
 }
 
 void destroyWindow(Window window) {
-    recordCall("destroyWindow", {handle(window)});
+    recordCall("destroyWindow", {recordedHandle(window)});
 }

@@ -37,13 +37,6 @@ class FrameLoopTest : public ::testing::Test {
     }
 };
 
-std::vector<std::string> callNames() {
-    std::vector<std::string> names;
-    for (const RecordedCall& call : recordedCalls)
-        names.push_back(call.name);
-    return names;
-}
-
 std::vector<int64_t> readings() {
     std::vector<int64_t> values;
     for (const RecordedCall& call : recordedCalls) {
@@ -148,7 +141,7 @@ TEST_F(FrameLoopTest, FrameAdvancesDrawsAndPresentsInOrder) {
     expected.insert(expected.end(), frame.begin(), frame.end());
     expected.push_back("procedure");
     expected.insert(expected.end(), frame.begin(), frame.end());
-    EXPECT_EQ(callNames(), expected);
+    EXPECT_EQ(recordedCallNames(), expected);
     EXPECT_EQ(readings(), (std::vector<int64_t>{1'000'000, 1'100'000, 1'200'000, 1'300'000,
                                                 1'400'000, 1'500'000, 1'600'000}));
     EXPECT_EQ(frameLoop.lastFrameTicks, 1'500'000); // the fresh reading, not the pacing one
@@ -170,7 +163,7 @@ TEST_F(FrameLoopTest, FrameAdvancesDrawsAndPresentsInOrder) {
         expectedLengths.push_back(std::bit_cast<uint32_t>(length));
     }
     EXPECT_EQ(drawnLengths, expectedLengths);
-    EXPECT_EQ(presented, std::vector<int64_t>(2, reinterpret_cast<intptr_t>(testContext)));
+    EXPECT_EQ(presented, std::vector<int64_t>(2, recordedHandle(testContext)));
 }
 
 // The quit message as the window procedure posts it (to the window) and as postQuitMessage does

@@ -44,10 +44,6 @@ class LaunchDialog : public ::testing::Test {
     }
 };
 
-int64_t handle(const void* pointer) {
-    return reinterpret_cast<intptr_t>(pointer);
-}
-
 struct ChoiceCase {
     const char* what;
     std::vector<DialogMessage> messages;
@@ -95,15 +91,15 @@ TEST_F(LaunchDialog, InitialisesThenPlacesShowsAndChecks) {
     ASSERT_EQ(runWith({click(1001)}), Fullscreen);
     const std::vector<RecordedCall> calls = recordedCalls;
 
-    const int64_t dialog = handle(recordingDialog());
+    const int64_t dialog = recordedHandle(recordingDialog());
     int64_t control[6];
     for (uint32_t i = 1; i <= 5; ++i) {
-        control[i] = handle(dialogItem(recordingDialog(), 1000 + i));
+        control[i] = recordedHandle(dialogItem(recordingDialog(), 1000 + i));
     }
-    const int64_t font = handle(launchDialogFont);
+    const int64_t font = recordedHandle(launchDialogFont);
     ASSERT_NE(font, 0);
     const std::vector<RecordedCall> expected = {
-        {"createDialog", {handle(&launchDialogTemplate)}, "Intro Setup"},
+        {"createDialog", {recordedHandle(&launchDialogTemplate)}, "Intro Setup"},
         {"setFocus", {dialog}, ""},
         {"createFont", {10, FW_NORMAL}, "MS Sans Serif"},
         {"dialogItem", {dialog, 1001}, ""},

@@ -20,7 +20,7 @@ LResult handingOnProcedure(Window window, uint32_t code, WParam wParam, LParam l
 WindowRecord window{handingOnProcedure, nullptr, 0};
 
 TEST(DefaultWindowProc, ClosesAndBlanksOnlyWhenAsked) {
-    const int64_t handle = reinterpret_cast<intptr_t>(&window);
+    const int64_t handle = recordedHandle(&window);
     const std::vector<RecordedCall> closes{{"procedure", {WM_CLOSE, 0}, ""},
                                            {"destroyWindow", {handle}, ""}};
     const std::vector<RecordedCall> destroys{{"destroyWindow", {handle}, ""}};

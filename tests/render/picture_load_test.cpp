@@ -85,7 +85,7 @@ TEST_F(PictureLoad, FilesFillTheSlotsInOrderUpToTheFirstFailure) {
         } else {
             ASSERT_EQ(countCalls("showWarningBox"), 1);
             const RecordedCall& box = recordedCalls.back();
-            EXPECT_EQ(box.numbers.at(0), int64_t(reinterpret_cast<intptr_t>(&display)));
+            EXPECT_EQ(box.numbers.at(0), recordedHandle(&display));
             EXPECT_EQ(box.text, "Can't load texture image|glInit - error !");
         }
         // The rest of the start-up runs whatever failed.

@@ -24,13 +24,6 @@ struct DisplayWindowTest : testing::Test {
     }
 };
 
-std::vector<std::string> callNames() {
-    std::vector<std::string> names;
-    for (const RecordedCall& call : recordedCalls)
-        names.push_back(call.name);
-    return names;
-}
-
 const RecordedCall& firstCall(const std::string& name) {
     for (const RecordedCall& call : recordedCalls) {
         if (call.name == name)
@@ -39,10 +32,6 @@ const RecordedCall& firstCall(const std::string& name) {
     static const RecordedCall none{};
     ADD_FAILURE() << name << " was not called";
     return none;
-}
-
-int64_t handle(const void* pointer) {
-    return reinterpret_cast<intptr_t>(pointer);
 }
 
 TEST_F(DisplayWindowTest, WindowedIsCentredByTheDrawingAreaTruncating) {
@@ -86,16 +75,17 @@ TEST_F(DisplayWindowTest, MakesTheWindowStepByStep) {
             "windowSystemExtensions", "showWindow"};
         if (mode == Fullscreen)
             expected.insert(expected.begin(), {"showCursor", "changeDisplayMode"});
-        EXPECT_EQ(callNames(), expected);
+        EXPECT_EQ(recordedCallNames(), expected);
 
         const RecordedCall& windowClass = firstCall("registerWindowClass");
-        EXPECT_EQ(windowClass.numbers,
-                  (std::vector<int64_t>{CS_OWNDC | CS_HREDRAW | CS_VREDRAW, handle(&programIcon)}));
+        EXPECT_EQ(windowClass.numbers, (std::vector<int64_t>{CS_OWNDC | CS_HREDRAW | CS_VREDRAW,
+                                                             recordedHandle(&programIcon)}));
         EXPECT_EQ(windowClass.text, "OGL");
-        EXPECT_EQ(firstCall("getDC").numbers, (std::vector<int64_t>{handle(window)}));
-        EXPECT_EQ(firstCall("setForegroundWindow").numbers, (std::vector<int64_t>{handle(window)}));
+        EXPECT_EQ(firstCall("getDC").numbers, (std::vector<int64_t>{recordedHandle(window)}));
+        EXPECT_EQ(firstCall("setForegroundWindow").numbers,
+                  (std::vector<int64_t>{recordedHandle(window)}));
 
-        const int64_t dc = handle(windowDC);
+        const int64_t dc = recordedHandle(windowDC);
         EXPECT_NE(dc, 0);
         // size, version, flags, type, colour, alpha, accumulation, depth, stencil, aux, layer
         EXPECT_EQ(firstCall("choosePixelFormat").numbers,
@@ -105,7 +95,7 @@ TEST_F(DisplayWindowTest, MakesTheWindowStepByStep) {
         EXPECT_EQ(firstCall("makeCurrent").numbers.at(0), dc);
         EXPECT_NE(firstCall("makeCurrent").numbers.at(1), 0);
         EXPECT_EQ(firstCall("showWindow").numbers,
-                  (std::vector<int64_t>{handle(window), SW_SHOWNORMAL}));
+                  (std::vector<int64_t>{recordedHandle(window), SW_SHOWNORMAL}));
     }
 }
 
@@ -185,7 +175,7 @@ TEST_F(DisplayWindowTest, ShutdownRestoresTheDisplayThenThePointerInFullscreenOn
         SCOPED_TRACE(c.mode);
         clearRecord();
         restoreDesktop(c.mode);
-        EXPECT_EQ(callNames(), c.calls);
+        EXPECT_EQ(recordedCallNames(), c.calls);
         if (c.mode == Fullscreen) {
             EXPECT_EQ(firstCall("showCursor").numbers, (std::vector<int64_t>{1}));
         }
