@@ -17,6 +17,7 @@
 #include "render/draw_scene.h"
 #include "render/render_state.h"
 #include "render/textures.h"
+#include "tools/jpeg_writer/jpeg_writer.h"
 
 namespace {
 
@@ -43,15 +44,7 @@ void writePicture(const std::string& fileName, int width, int height) {
     for (size_t i = 0; i < rgb.size(); ++i) {
         rgb[i] = (unsigned char)((i * 7) ^ (i / 3000) ^ (i >> 11));
     }
-    tjhandle encoder = tjInitCompress();
-    unsigned char* jpeg = nullptr;
-    unsigned long size = 0;
-    tjCompress2(encoder, rgb.data(), width, 0, height, TJPF_RGB, &jpeg, &size, TJSAMP_420, 90, 0);
-    FILE* file = std::fopen(fileName.c_str(), "wb");
-    std::fwrite(jpeg, 1, size, file);
-    std::fclose(file);
-    tjFree(jpeg);
-    tjDestroy(encoder);
+    writeFile(fileName, encodeJpeg(rgb.data(), width, height, TJPF_RGB, TJSAMP_420, 90));
 }
 
 // A scratch working directory holding Image1.jpg to Image5.jpg of the given size.

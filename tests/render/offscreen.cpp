@@ -1,7 +1,6 @@
 #include "offscreen.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <ostream>
 
 #include <turbojpeg.h>
@@ -59,26 +58,15 @@ std::vector<uint8_t> makeJpeg(int width, int height, const PixelSource& pixel,
             }
         }
     }
-    tjhandle encoder = tjInitCompress();
-    unsigned char* jpeg = nullptr;
-    unsigned long size = 0;
-    int result =
-        tjCompress2(encoder, source.data(), width, 0, height, options.cmyk ? TJPF_CMYK : TJPF_RGB,
-                    &jpeg, &size, options.subsampling, options.quality, options.flags);
-    EXPECT_EQ(result, 0) << tjGetErrorStr2(encoder);
-    std::vector<uint8_t> bytes(jpeg, jpeg + size);
-    tjFree(jpeg);
-    tjDestroy(encoder);
+    std::vector<uint8_t> bytes =
+        encodeJpeg(source.data(), width, height, options.cmyk ? TJPF_CMYK : TJPF_RGB,
+                   options.subsampling, options.quality, options.flags);
+    EXPECT_FALSE(bytes.empty()) << "the test picture could not be encoded";
     return bytes;
 }
 
 std::vector<uint8_t> solidJpeg(int width, int height, Rgba colour) {
     return makeJpeg(width, height, [&](int, int) { return colour; });
-}
-
-void writeFile(const std::string& fileName, const std::vector<uint8_t>& bytes) {
-    std::ofstream(fileName, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 bool near(Rgba actual, Rgba expected) {

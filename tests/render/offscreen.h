@@ -9,6 +9,8 @@
 #include <GL/osmesa.h>
 #include <gtest/gtest.h>
 
+#include "tools/jpeg_writer/jpeg_writer.h"
+
 struct Rgba {
     int r, g, b, a;
 };
@@ -40,7 +42,6 @@ struct JpegOptions {
 };
 std::vector<uint8_t> makeJpeg(int width, int height, const PixelSource& pixel,
                               JpegOptions options = {});
-void writeFile(const std::string& fileName, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> solidJpeg(int width, int height, Rgba colour);
 
 // True when each colour channel lies within 3 of the expected one; alpha is not compared.

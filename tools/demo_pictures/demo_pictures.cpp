@@ -1,13 +1,15 @@
 // demo_pictures FOLDER [WIDTH HEIGHT]: writes Image1.jpg to Image5.jpg into FOLDER, each a
 // different pattern in a different main colour, 800 x 600 unless a size is given.
 
-#include <turbojpeg.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <turbojpeg.h>
+
+#include "tools/jpeg_writer/jpeg_writer.h"
 
 namespace {
 
@@ -69,23 +71,7 @@ bool writePicture(const std::string& path, Pattern pattern, int width, int heigh
             p[2] = channel(c.b);
         }
     }
-    tjhandle compressor = tjInitCompress();
-    unsigned char* jpeg = nullptr;
-    unsigned long size = 0;
-    const bool compressed =
-        compressor != nullptr && tjCompress2(compressor, pixels.data(), width, 0, height, TJPF_RGB,
-                                             &jpeg, &size, TJSAMP_444, 90, 0) == 0;
-    bool written = false;
-    if (compressed) {
-        if (FILE* file = std::fopen(path.c_str(), "wb")) {
-            written = std::fwrite(jpeg, 1, size, file) == size;
-            written = std::fclose(file) == 0 && written;
-        }
-    }
-    tjFree(jpeg);
-    if (compressor != nullptr)
-        tjDestroy(compressor);
-    return written;
+    return writeFile(path, encodeJpeg(pixels.data(), width, height, TJPF_RGB, TJSAMP_444, 90));
 }
 
 } // namespace

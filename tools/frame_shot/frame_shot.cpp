@@ -23,6 +23,7 @@
 #include "core/scene.h"
 #include "render/draw_scene.h"
 #include "render/render_state.h"
+#include "tools/jpeg_writer/jpeg_writer.h"
 
 namespace {
 
@@ -69,19 +70,7 @@ bool paintLandscape(const char* fileName) {
             p[0] = (unsigned char)r, p[1] = (unsigned char)g, p[2] = (unsigned char)b;
         }
     }
-    tjhandle encoder = tjInitCompress();
-    unsigned char* jpeg = nullptr;
-    unsigned long size = 0;
-    bool made = tjCompress2(encoder, rgb.data(), width, 0, height, TJPF_RGB, &jpeg, &size,
-                            TJSAMP_444, 92, 0) == 0;
-    tjDestroy(encoder);
-    FILE* file = made ? std::fopen(fileName, "wb") : nullptr;
-    made = file && std::fwrite(jpeg, 1, size, file) == size;
-    if (file) {
-        made = std::fclose(file) == 0 && made;
-    }
-    tjFree(jpeg);
-    return made;
+    return writeFile(fileName, encodeJpeg(rgb.data(), width, height, TJPF_RGB, TJSAMP_444, 92));
 }
 
 bool writePng(const std::string& fileName, const std::vector<unsigned char>& rgba) {
