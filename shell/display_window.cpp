@@ -10,12 +10,18 @@
 DeviceContext windowDC;
 SwapIntervalFunction swapIntervalEntry;
 DisplayModeRequest fullscreenModeRequest;
+const char* displayWindowProblem;
 
 namespace {
 
 // The GLX names of swap control; any one of them lets the swap wait for the refresh.
 constexpr const char* swapControlExtensions[] = {"GLX_EXT_swap_control", "GLX_MESA_swap_control",
                                                  "GLX_SGI_swap_control"};
+
+Window noContext(const char* problem) {
+    displayWindowProblem = problem;
+    return nullptr;
+}
 
 } // namespace
 
@@ -82,8 +88,17 @@ Window createDisplayWindow(LaunchMode mode) {
     windowDC = getDC(window);
     setForegroundWindow(window);
 
-    setPixelFormat(windowDC, choosePixelFormat(windowDC, pixelFormat), pixelFormat);
-    makeCurrent(windowDC, createGLContext(windowDC));
+    // Without a current context every GL call that follows would crash or draw nothing.
+    const int32_t format = choosePixelFormat(windowDC, pixelFormat);
+    if (format == 0)
+        return noContext("the display offers no OpenGL surface");
+    if (!setPixelFormat(windowDC, format, pixelFormat))
+        return noContext("cannot give the window an OpenGL surface");
+    const GLContext context = createGLContext(windowDC);
+    if (context == nullptr)
+        return noContext("cannot create an OpenGL context");
+    if (!makeCurrent(windowDC, context))
+        return noContext("cannot make the OpenGL context current");
 
     const char* extensions = windowSystemExtensions(windowDC);
     if (extensions != nullptr && offersSwapControl(extensions)) {

@@ -16,10 +16,15 @@ extern SwapIntervalFunction swapIntervalEntry;
 // The full-screen mode request, filled anew by each switchToFullscreen.
 extern DisplayModeRequest fullscreenModeRequest;
 
+// What failed when the last createDisplayWindow could not give an OpenGL context.
+extern const char* displayWindowProblem;
+
 // Makes the display window for `mode` (Fullscreen or Windowed): the pointer hidden and the
 // display mode changed first in Fullscreen; then the class "OGL", the window "Ovelin", its pixel
 // format and a current OpenGL context, and a swap interval of 1 where the window system offers
-// one. Leaves the device context in windowDC and returns the shown window.
+// one. Leaves the device context in windowDC and returns the shown window. Null, with
+// displayWindowProblem set, when no pixel format, context or current context can be had; the
+// desktop is then to be restored as after a show.
 Window createDisplayWindow(LaunchMode mode);
 
 // Asks for a temporary switch of the display to width x height at 32 bits per pixel and 60 Hz.

@@ -21,6 +21,14 @@ void programEntry() {
     if (mode == Exit)
         std::exit(0);
     const Window window = createDisplayWindow(mode);
+    if (window == nullptr) {
+        std::fprintf(stderr,
+                     "ovelin: %s (check that the X server offers GLX and that an OpenGL driver is "
+                     "installed: glxinfo -B)\n",
+                     displayWindowProblem);
+        restoreDesktop(mode);
+        std::exit(1);
+    }
     glInit(window);
     runFrameLoop(windowDC);
     // The window, its context and the textures go with the process.

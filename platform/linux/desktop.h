@@ -20,3 +20,12 @@ inline constexpr uint32_t displayWindowKind = 2; // SDL: the display window
 
 // The SDL side of showWindow, for the display window.
 void showDisplayWindow(Window window, int32_t command);
+
+// The display window once createWindow has made it, else null.
+Window madeDisplayWindow();
+// The launch dialog while it is shown, else null.
+Window shownDialog();
+
+// Ends a warning box that is up, as if it had been dismissed; nothing when none is. Safe to call
+// from a signal handler.
+void endWarningBox();

@@ -15,7 +15,7 @@
 namespace {
 
 FltkWindow* makeRecord(Fl_Widget* widget, WindowProcedure procedure, uint32_t id, Window dialog) {
-    auto* record = new FltkWindow{{procedure, widget, dialogWindowKind}, id, dialog};
+    auto* record = new FltkWindow{{procedure, widget, dialogWindowKind}, id, dialog, 0, 0};
     widget->user_data(record);
     return record;
 }
@@ -84,8 +84,11 @@ Window createDialog(const DialogTemplate& dialogTemplate, WindowProcedure proced
     // Resizing the dialog leaves its controls where they are.
     window->resizable(nullptr);
     window->callback(windowCallback);
-    Window dialog = &makeRecord(window, procedure, 0, nullptr)->window;
-    fltkWindow(dialog)->dialog = dialog;
+    FltkWindow* record = makeRecord(window, procedure, 0, nullptr);
+    record->dialog = &record->window;
+    record->style = dialogTemplate.style;
+    record->extendedStyle = dialogTemplate.exStyle;
+    Window dialog = &record->window;
     for (int i = 0; i < dialogTemplate.itemCount; ++i) {
         const DialogItemTemplate& item = dialogTemplate.items[i];
         Fl_Widget* widget = makeControl(item, across, down);
@@ -119,4 +122,5 @@ void checkDlgButton(Window dialog, uint32_t id, uint32_t state) {
 
 void endDialog(Window dialog) {
     fltkWidget(dialog)->hide();
+    syncDialogConnection();
 }

@@ -15,6 +15,7 @@ struct FltkWindow {
     WindowRecord window;
     uint32_t id;   // the control's id; 0 for the dialog itself
     Window dialog; // the dialog the control belongs to; the dialog itself for the dialog
+    uint32_t style, extendedStyle; // the dialog's own, from its template; 0 for a control
 };
 
 inline FltkWindow* fltkWindow(Window window) {
@@ -28,6 +29,15 @@ inline Fl_Widget* fltkWidget(Window window) {
 // Whether openDisplay has connected FLTK to the display; nothing of FLTK's that needs the display
 // may run before, or FLTK's own handler ends the process.
 bool fltkDisplayOpen();
+
+// Shows the dialog's top-level window with the window manager hints of its styles; the window
+// manager never sees it without them.
+void showDialogWindow(Fl_Widget* dialog, uint32_t style, uint32_t extendedStyle);
+
+// Sends FLTK's queued X requests and waits until the server has carried them out. FLTK sends them
+// only while its event loop runs, and nothing runs it once the dialog is gone, so a hidden or
+// destroyed dialog would otherwise stay on the screen.
+void syncDialogConnection();
 
 // The average width of the Latin letters, rounded, and the line height of an FLTK face at a
 // pixel size.

@@ -1,8 +1,13 @@
 // What needs Xlib's headers, in a file of its own: they name a type `Window`, as the platform
 // layer does, so this file includes none of ours. It defines openDisplay (platform/window.h) and
-// the two functions fltk_window.h declares.
+// the functions fltk_window.h declares.
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
+
+#include "platform/linux/end_signals.h"
+#include "platform/linux/window_hints.h"
 
 namespace {
 
@@ -11,7 +16,8 @@ bool displayOpen = false;
 } // namespace
 
 // FLTK, left to open the display itself, prints its own line and exits when there is none; so
-// the connection is made here and handed to it.
+// the connection is made here and handed to it. From here on the end signals are close requests;
+// the dialog's loop wakes for them.
 bool openDisplay() {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
@@ -19,11 +25,32 @@ bool openDisplay() {
     }
     fl_open_display(display);
     displayOpen = true;
+    catchEndSignals();
+    Fl::add_fd(endSignalWakeup(), FL_READ, [](int, void*) { drainEndSignalWakeup(); });
     return true;
 }
 
 bool fltkDisplayOpen() {
     return displayOpen;
+}
+
+// FLTK maps the window as it makes it; the grab keeps the window manager from reading its
+// properties before the hints are there.
+void showDialogWindow(Fl_Widget* dialog, uint32_t style, uint32_t extendedStyle) {
+    auto* window = dialog->as_window();
+    const bool made = window->shown();
+    if (!made)
+        XGrabServer(fl_display);
+    window->show();
+    if (!made) {
+        setWindowManagerHints(fl_display, fl_xid(window), windowManagerHints(style, extendedStyle));
+        XUngrabServer(fl_display);
+    }
+    XFlush(fl_display);
+}
+
+void syncDialogConnection() {
+    XSync(fl_display, False);
 }
 
 void measureLetters(Fl_Font face, Fl_Fontsize size, int& averageWidth, int& lineHeight) {

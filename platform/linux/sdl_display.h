@@ -38,10 +38,6 @@ bool makeNativeDisplayWindow();
 // The full-screen mode that changeDisplayMode took, for the window made next; false when none.
 bool fullscreenModeTaken(SDL_DisplayMode& mode);
 
-// From now on a crash signal puts the display's present mode back before the process ends; to
-// be called before the full-screen window changes the mode.
-void guardDisplayMode();
-
 // Holds off suspend for the rest of the process where logind allows it; silently nothing where
 // there is no system bus or the lock is refused.
 void refuseSleep();

@@ -62,10 +62,6 @@ void pumpDisplayEvents() {
             if (event.window.event == SDL_WINDOWEVENT_CLOSE)
                 postMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
             break;
-        case SDL_QUIT:
-            // SIGINT and SIGTERM: a close request like any other, so the display is restored.
-            postMessage(window, WM_CLOSE, 0, 0);
-            break;
         }
     }
 }

@@ -1,9 +1,6 @@
 #include <SDL.h>
 
-#include <csignal>
-
 #include "platform/display.h"
-#include "platform/linux/sdl_crash_restore.h"
 #include "platform/linux/sdl_display.h"
 
 namespace {
@@ -25,16 +22,6 @@ bool meets(const SDL_DisplayMode& mode, const DisplayModeRequest& request) {
         mode.refresh_rate != static_cast<int>(request.displayFrequency))
         return false;
     return true;
-}
-
-constexpr int crashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-
-// The display goes back over a connection of its own (the crash may have come in the middle of
-// an Xlib call on SDL's, whose lock would then never be let go); the signal then takes its
-// default action.
-void restoreOnCrash(int signal) {
-    restoreModeAfterCrash();
-    std::raise(signal);
 }
 
 } // namespace
@@ -68,15 +55,4 @@ void restoreDisplayMode() {
     SDL_Window* window = nativeDisplayWindow();
     if (window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0)
         SDL_SetWindowFullscreen(window, 0);
-}
-
-void guardDisplayMode() {
-    saveModeForCrash();
-    struct sigaction action {};
-    action.sa_handler = restoreOnCrash;
-    sigemptyset(&action.sa_mask);
-    // The handler runs once; the signal it raises again then takes its default action.
-    action.sa_flags = SA_RESETHAND | SA_NODEFER;
-    for (int signal : crashSignals)
-        sigaction(signal, &action, nullptr);
 }

@@ -4,7 +4,9 @@
 
 #include "platform/display.h"
 #include "platform/linux/desktop.h"
+#include "platform/linux/display_guardian.h"
 #include "platform/linux/sdl_display.h"
+#include "platform/linux/sdl_x11.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 
@@ -68,7 +70,13 @@ void startVideo() {
     // the warning box takes the focus.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The end signals are the backend's own (openDisplay).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_InitSubSystem(SDL_INIT_VIDEO);
+}
+
+Window madeDisplayWindow() {
+    return displayWindow.window.procedure != nullptr ? &displayWindow.window : nullptr;
 }
 
 SDL_Window* nativeDisplayWindow() {
@@ -121,7 +129,7 @@ bool makeNativeDisplayWindow() {
     const bool fullscreen = fullscreenModeTaken(mode);
     if (fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN;
-        guardDisplayMode();
+        startDisplayGuardian();
     }
 
     SDL_Window* window = SDL_CreateWindow(displayWindow.title, displayWindow.x, displayWindow.y,
@@ -129,6 +137,8 @@ bool makeNativeDisplayWindow() {
     if (window == nullptr)
         return false;
     displayWindow.window.native = window;
+    setDisplayWindowHints(window,
+                          windowManagerHints(displayWindow.style, displayWindow.extendedStyle));
     if (displayWindow.icon != nullptr)
         setIcon(window, *displayWindow.icon);
     if ((displayWindow.style & WS_VISIBLE) != 0)

@@ -27,7 +27,7 @@ bool recordSwapInterval(int32_t interval) {
 } // namespace
 
 void resetRecordingDisplay() {
-    recordingDisplay = {DISP_CHANGE_SUCCESSFUL, 1, nullptr, true};
+    recordingDisplay = {DISP_CHANGE_SUCCESSFUL, 1, nullptr, true, true, true, true};
     registeredClass = {};
     registeredName.clear();
 }
@@ -91,17 +91,17 @@ int32_t choosePixelFormat(DeviceContext dc, const PixelFormatRequest& request) {
 
 bool setPixelFormat(DeviceContext dc, int32_t index, const PixelFormatRequest& request) {
     recordCall("setPixelFormat", {recordedHandle(dc), index, request.flags, request.depthBits});
-    return true;
+    return recordingDisplay.pixelFormatSet;
 }
 
 GLContext createGLContext(DeviceContext dc) {
     recordCall("createGLContext", {recordedHandle(dc)});
-    return reinterpret_cast<GLContext>(&recordedDC);
+    return recordingDisplay.contextMade ? reinterpret_cast<GLContext>(&recordedDC) : nullptr;
 }
 
 bool makeCurrent(DeviceContext dc, GLContext context) {
     recordCall("makeCurrent", {recordedHandle(dc), recordedHandle(context)});
-    return true;
+    return recordingDisplay.contextCurrent;
 }
 
 const char* windowSystemExtensions(DeviceContext dc) {

@@ -9,6 +9,9 @@ struct RecordingDisplay {
     int32_t pixelFormatIndex; // choosePixelFormat's answer: 1
     const char* extensions;   // windowSystemExtensions' answer: null
     bool swapIntervalOffered; // whether lookupSwapInterval finds an entry: true
+    bool pixelFormatSet;      // setPixelFormat's answer: true
+    bool contextMade;         // whether createGLContext gives a context: true
+    bool contextCurrent;      // makeCurrent's answer: true
 };
 extern RecordingDisplay recordingDisplay;
 

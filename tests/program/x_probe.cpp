@@ -1,10 +1,25 @@
-// x_probe cursor: prints "hidden" when the pointer shows no visible pixel where it is, else
-// "shown".
+// x_probe: looks at an X display the way the desktop tests need, robust against windows that come
+// and go while it looks (it ignores the X errors that a vanished window causes). Every waiting
+// command polls until its condition holds or SECONDS have passed; it then exits 1.
+//
+// x_probe find TITLE SECONDS: waits for a viewable window titled TITLE (WM_NAME or _NET_WM_NAME),
+//   at any depth, so also inside a window manager's frame; prints its id.
+// x_probe gone TITLE SECONDS: waits until no window titled TITLE is left on the server at all.
+// x_probe count TITLE: prints how many viewable windows are titled TITLE.
+// x_probe alone TITLE OTHER SECONDS: waits for a window titled TITLE to exist; exits 0 if at that
+//   very moment (the server grabbed) no window titled OTHER exists and the window manager's list
+//   names none, 1 otherwise.
+// x_probe watch TITLE SECONDS: prints "watching" once it watches, then "seen" if a window titled
+//   TITLE exists within SECONDS, "unseen" otherwise.
+// x_probe cursor hidden|shown SECONDS: waits until the pointer shows (or shows no) visible pixel.
+// x_probe focus TITLE SECONDS: waits until the keyboard focus is in the window titled TITLE.
 // x_probe above UPPER LOWER: exits 0 when window UPPER is stacked above window LOWER.
-// x_probe lit X Y SECONDS: waits until the screen pixel at (X, Y) is no longer black, then
-// prints the wall-clock time in nanoseconds; exits 1 if that takes longer than SECONDS.
-// x_probe watch NAME SECONDS: prints "seen" if a top-level window titled NAME is made within
-// SECONDS (or is there already), "unseen" otherwise. Prints "watching" once it is watching.
+// x_probe lit X Y SECONDS: waits until the screen pixel at (X, Y) is no longer black, then prints
+//   the wall-clock time in nanoseconds.
+// x_probe frames X Y WIDTH HEIGHT COUNT SECONDS: waits until the screen's pixels in the rectangle
+//   have changed COUNT times, that is until COUNT frames have been presented since it started.
+// x_probe screen: prints the screen's size in pixels and millimetres, "1024x768 270x203".
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
@@ -13,23 +28,204 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
-int cursor(Display* display) {
-    XFixesCursorImage* image = XFixesGetCursorImage(display);
-    if (image == nullptr)
+Display* display;
+
+int ignoreError(Display*, XErrorEvent*) {
+    return 0; // a window gone before it was looked at
+}
+
+long long nowNanoseconds() {
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
+}
+
+void pause(long microseconds) {
+    const timespec time{0, microseconds * 1000};
+    nanosleep(&time, nullptr);
+}
+
+// Polls `done` until it holds (exit 0) or `seconds` have passed (exit 1).
+int waitFor(int seconds, const std::function<bool()>& done) {
+    const long long deadline = nowNanoseconds() + seconds * 1'000'000'000LL;
+    for (;;) {
+        if (done())
+            return 0;
+        if (nowNanoseconds() >= deadline)
+            return 1;
+        pause(2000);
+    }
+}
+
+std::string textProperty(::Window window, Atom property) {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(display, window, property, 0, 1024, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr && format == 8)
+        text.assign(reinterpret_cast<char*>(data), count);
+    XFree(data);
+    return text;
+}
+
+bool titled(::Window window, const char* title) {
+    static const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    return textProperty(window, netName) == title || textProperty(window, XA_WM_NAME) == title;
+}
+
+bool viewable(::Window window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+// Every window below `parent`, depth first.
+void descendants(::Window parent, std::vector<::Window>& found) {
+    ::Window root, up, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count))
+        return;
+    std::vector<::Window> level(children, children + count);
+    XFree(children);
+    for (::Window child : level) {
+        found.push_back(child);
+        descendants(child, found);
+    }
+}
+
+std::vector<::Window> windowsTitled(const char* title, bool onlyViewable) {
+    std::vector<::Window> all, matching;
+    descendants(DefaultRootWindow(display), all);
+    for (::Window window : all) {
+        if (titled(window, title) && (!onlyViewable || viewable(window)))
+            matching.push_back(window);
+    }
+    return matching;
+}
+
+std::vector<::Window> windowManagerList() {
+    const Atom list = XInternAtom(display, "_NET_CLIENT_LIST", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::vector<::Window> windows;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), list, 0, 4096, False, XA_WINDOW,
+                           &type, &format, &count, &after, &data) == Success &&
+        data != nullptr && format == 32) {
+        const auto* ids = reinterpret_cast<const unsigned long*>(data);
+        windows.assign(ids, ids + count);
+    }
+    XFree(data);
+    return windows;
+}
+
+int find(const char* title, int seconds) {
+    ::Window found = 0;
+    const int status = waitFor(seconds, [&] {
+        const std::vector<::Window> windows = windowsTitled(title, true);
+        found = windows.empty() ? 0 : windows.front();
+        return found != 0;
+    });
+    if (status == 0)
+        std::printf("0x%lx\n", found);
+    return status;
+}
+
+int alone(const char* title, const char* other, int seconds) {
+    bool otherThere = false;
+    const int status = waitFor(seconds, [&] {
+        XGrabServer(display);
+        const bool there = !windowsTitled(title, false).empty();
+        if (there) {
+            otherThere = !windowsTitled(other, false).empty();
+            for (::Window window : windowManagerList())
+                otherThere = otherThere || titled(window, other);
+        }
+        XUngrabServer(display);
+        XSync(display, False);
+        return there;
+    });
+    if (status != 0)
         return 2;
-    bool visible = false;
-    for (int i = 0; i < image->width * image->height; ++i)
-        visible = visible || (image->pixels[i] >> 24) != 0;
-    std::puts(visible ? "shown" : "hidden");
-    XFree(image);
+    return otherThere ? 1 : 0;
+}
+
+// Events rather than polling: a window that lives for a moment is seen too.
+int watch(const char* title, int seconds) {
+    const ::Window root = DefaultRootWindow(display);
+    XSelectInput(display, root, SubstructureNotifyMask);
+    XSync(display, False);
+    std::puts("watching");
+    std::fflush(stdout);
+    bool seen = !windowsTitled(title, false).empty();
+    waitFor(seconds, [&] {
+        while (!seen && XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == CreateNotify) {
+                // The title may come later: follow the window's properties, and look once now.
+                XSelectInput(display, event.xcreatewindow.window, PropertyChangeMask);
+                seen = titled(event.xcreatewindow.window, title);
+            } else if (event.type == PropertyNotify) {
+                seen = titled(event.xproperty.window, title);
+            }
+        }
+        return seen;
+    });
+    std::puts(seen ? "seen" : "unseen");
     return 0;
 }
 
+bool cursorHidden() {
+    XFixesCursorImage* image = XFixesGetCursorImage(display);
+    if (image == nullptr)
+        return false;
+    bool visible = false;
+    for (int i = 0; i < image->width * image->height; ++i)
+        visible = visible || (image->pixels[i] >> 24) != 0;
+    XFree(image);
+    return !visible;
+}
+
+// Whether `inner` is `outer` or lies inside it.
+bool within(::Window inner, ::Window outer) {
+    while (inner != 0 && inner != PointerRoot) {
+        if (inner == outer)
+            return true;
+        ::Window root, parent, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, inner, &root, &parent, &children, &count))
+            return false;
+        XFree(children);
+        if (inner == root)
+            return false;
+        inner = parent;
+    }
+    return false;
+}
+
+bool focusIn(const char* title) {
+    ::Window focus;
+    int revert;
+    XGetInputFocus(display, &focus, &revert);
+    for (::Window window : windowsTitled(title, true)) {
+        if (within(focus, window))
+            return true;
+    }
+    return false;
+}
+
 // The top-level window (a child of the root) that holds `window`.
-::Window topLevel(Display* display, ::Window window) {
+::Window topLevel(::Window window) {
     for (;;) {
         ::Window root, parent, *children = nullptr;
         unsigned int count = 0;
@@ -42,9 +238,9 @@ int cursor(Display* display) {
     }
 }
 
-int above(Display* display, ::Window upper, ::Window lower) {
-    upper = topLevel(display, upper);
-    lower = topLevel(display, lower);
+int above(::Window upper, ::Window lower) {
+    upper = topLevel(upper);
+    lower = topLevel(lower);
     ::Window root, parent, *children = nullptr;
     unsigned int count = 0;
     XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
@@ -60,90 +256,85 @@ int above(Display* display, ::Window upper, ::Window lower) {
     return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt ? 0 : 1;
 }
 
-long long nowNanoseconds() {
-    timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
+// The screen's pixels in the rectangle, one 32-bit value each.
+std::vector<unsigned long> pixels(int x, int y, int width, int height) {
+    std::vector<unsigned long> values;
+    XImage* image =
+        XGetImage(display, DefaultRootWindow(display), x, y, width, height, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return values;
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column)
+            values.push_back(XGetPixel(image, column, row) & 0xFFFFFF);
+    }
+    XDestroyImage(image);
+    return values;
 }
 
-int lit(Display* display, int x, int y, int seconds) {
-    const long long deadline = nowNanoseconds() + seconds * 1'000'000'000LL;
-    while (nowNanoseconds() < deadline) {
-        XImage* image =
-            XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
-        const unsigned long pixel = image != nullptr ? XGetPixel(image, 0, 0) : 0;
-        if (image != nullptr)
-            XDestroyImage(image);
-        if ((pixel & 0xFFFFFF) != 0) {
-            std::printf("%lld\n", nowNanoseconds());
-            return 0;
+int lit(int x, int y, int seconds) {
+    const int status =
+        waitFor(seconds, [&] { return pixels(x, y, 1, 1) != std::vector<unsigned long>{0}; });
+    if (status == 0)
+        std::printf("%lld\n", nowNanoseconds());
+    return status;
+}
+
+int frames(int x, int y, int width, int height, int count, int seconds) {
+    std::vector<unsigned long> last = pixels(x, y, width, height);
+    int changes = 0;
+    return waitFor(seconds, [&] {
+        std::vector<unsigned long> now = pixels(x, y, width, height);
+        if (now != last) {
+            ++changes;
+            last = std::move(now);
         }
-        const timespec pause{0, 500'000};
-        nanosleep(&pause, nullptr);
-    }
-    return 1;
+        return changes >= count;
+    });
 }
 
-bool titled(Display* display, ::Window window, const char* name) {
-    char* title = nullptr;
-    const bool same =
-        XFetchName(display, window, &title) && title != nullptr && std::strcmp(title, name) == 0;
-    XFree(title);
-    return same;
-}
-
-int handleError(Display*, XErrorEvent*) {
-    return 0; // a window gone before it was looked at
-}
-
-int watch(Display* display, const char* name, int seconds) {
-    XSetErrorHandler(handleError);
-    const ::Window rootWindow = DefaultRootWindow(display);
-    XSelectInput(display, rootWindow, SubstructureNotifyMask);
-    XSync(display, False);
-    std::puts("watching");
-    std::fflush(stdout);
-    ::Window root, parent, *children = nullptr;
-    unsigned int count = 0;
-    bool seen = false;
-    if (XQueryTree(display, rootWindow, &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count; ++i)
-            seen = seen || titled(display, children[i], name);
-        XFree(children);
-    }
-    const time_t end = time(nullptr) + seconds;
-    while (!seen && time(nullptr) < end) {
-        while (!seen && XPending(display) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == CreateNotify) {
-                // The title may come later: follow the window's properties, and look once now.
-                XSelectInput(display, event.xcreatewindow.window, PropertyChangeMask);
-                seen = titled(display, event.xcreatewindow.window, name);
-            } else if (event.type == PropertyNotify) {
-                seen = titled(display, event.xproperty.window, name);
-            }
-        }
-        const timespec pause{0, 10'000'000};
-        nanosleep(&pause, nullptr);
-    }
-    std::puts(seen ? "seen" : "unseen");
+int screen() {
+    const int number = DefaultScreen(display);
+    std::printf("%dx%d %dx%d\n", DisplayWidth(display, number), DisplayHeight(display, number),
+                DisplayWidthMM(display, number), DisplayHeightMM(display, number));
     return 0;
+}
+
+bool is(const char* command, const char* name, int argc, int wanted) {
+    return std::strcmp(command, name) == 0 && argc == wanted;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    Display* display = XOpenDisplay(nullptr);
+    display = XOpenDisplay(nullptr);
     if (display == nullptr || argc < 2)
         return 2;
-    if (std::strcmp(argv[1], "cursor") == 0)
-        return cursor(display);
-    if (std::strcmp(argv[1], "above") == 0 && argc == 4)
-        return above(display, std::strtoul(argv[2], nullptr, 0), std::strtoul(argv[3], nullptr, 0));
-    if (std::strcmp(argv[1], "lit") == 0 && argc == 5)
-        return lit(display, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
-    if (std::strcmp(argv[1], "watch") == 0 && argc == 4)
-        return watch(display, argv[2], std::atoi(argv[3]));
+    XSetErrorHandler(ignoreError);
+    const char* command = argv[1];
+    auto number = [&](int i) { return std::atoi(argv[i]); };
+    if (is(command, "find", argc, 4))
+        return find(argv[2], number(3));
+    if (is(command, "gone", argc, 4))
+        return waitFor(number(3), [&] { return windowsTitled(argv[2], false).empty(); });
+    if (is(command, "count", argc, 3))
+        return std::printf("%zu\n", windowsTitled(argv[2], true).size()) > 0 ? 0 : 2;
+    if (is(command, "alone", argc, 5))
+        return alone(argv[2], argv[3], number(4));
+    if (is(command, "watch", argc, 4))
+        return watch(argv[2], number(3));
+    if (is(command, "cursor", argc, 4)) {
+        const bool hidden = std::strcmp(argv[2], "hidden") == 0;
+        return waitFor(number(3), [&] { return cursorHidden() == hidden; });
+    }
+    if (is(command, "focus", argc, 4))
+        return waitFor(number(3), [&] { return focusIn(argv[2]); });
+    if (is(command, "above", argc, 4))
+        return above(std::strtoul(argv[2], nullptr, 0), std::strtoul(argv[3], nullptr, 0));
+    if (is(command, "lit", argc, 5))
+        return lit(number(2), number(3), number(4));
+    if (is(command, "frames", argc, 8))
+        return frames(number(2), number(3), number(4), number(5), number(6), number(7));
+    if (is(command, "screen", argc, 2))
+        return screen();
     return 2;
 }

@@ -163,6 +163,37 @@ TEST_F(DisplayWindowTest, SetsTheSwapIntervalOnlyWhereSwapControlIsOffered) {
     }
 }
 
+TEST_F(DisplayWindowTest, StopsAtTheFirstStepThatGivesNoContextAndSaysWhich) {
+    struct Case {
+        const char* name;
+        void (*fail)();
+        const char* lastCall;
+        const char* problem;
+    } const cases[] = {
+        {"no pixel format", [] { recordingDisplay.pixelFormatIndex = 0; }, "choosePixelFormat",
+         "the display offers no OpenGL surface"},
+        {"format refused", [] { recordingDisplay.pixelFormatSet = false; }, "setPixelFormat",
+         "cannot give the window an OpenGL surface"},
+        {"no context", [] { recordingDisplay.contextMade = false; }, "createGLContext",
+         "cannot create an OpenGL context"},
+        {"not current", [] { recordingDisplay.contextCurrent = false; }, "makeCurrent",
+         "cannot make the OpenGL context current"},
+    };
+    for (LaunchMode mode : {Fullscreen, Windowed}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << " in mode " << mode);
+            resetRecording();
+            resetRecordingDisplay();
+            displayWindowProblem = nullptr;
+            c.fail();
+            EXPECT_EQ(createDisplayWindow(mode), nullptr);
+            // Nothing that needs a context is asked for, and the window is never shown.
+            EXPECT_EQ(recordedCallNames().back(), c.lastCall);
+            EXPECT_STREQ(displayWindowProblem, c.problem);
+        }
+    }
+}
+
 TEST_F(DisplayWindowTest, ShutdownRestoresTheDisplayThenThePointerInFullscreenOnly) {
     struct Case {
         LaunchMode mode;

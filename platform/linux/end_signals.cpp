@@ -1,0 +1,62 @@
+#include "platform/linux/end_signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "platform/linux/desktop.h"
+
+namespace {
+
+volatile sig_atomic_t endSignalled;
+int wakeup[2] = {-1, -1};
+
+constexpr int endSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Only async-signal-safe calls here: no X, no SDL, no allocation.
+void noteEndSignal(int) {
+    const int savedErrno = errno;
+    endSignalled = 1;
+    [[maybe_unused]] const ssize_t written = write(wakeup[1], "", 1);
+    endWarningBox();
+    errno = savedErrno;
+}
+
+} // namespace
+
+void catchEndSignals() {
+    if (wakeup[0] >= 0)
+        return;
+    if (pipe2(wakeup, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    struct sigaction action {};
+    action.sa_handler = noteEndSignal;
+    sigemptyset(&action.sa_mask);
+    // Reads of the picture files and the like carry on where the signal found them.
+    action.sa_flags = SA_RESTART;
+    for (int signal : endSignals)
+        sigaction(signal, &action, nullptr);
+}
+
+bool takeEndSignal() {
+    if (endSignalled == 0)
+        return false;
+    endSignalled = 0;
+    return true;
+}
+
+bool endSignalPending() {
+    return endSignalled != 0;
+}
+
+int endSignalWakeup() {
+    return wakeup[0];
+}
+
+void drainEndSignalWakeup() {
+    char bytes[64];
+    while (read(wakeup[0], bytes, sizeof bytes) > 0) {
+    }
+}

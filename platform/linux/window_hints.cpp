@@ -1,0 +1,31 @@
+#include "platform/linux/window_hints.h"
+
+#include "platform/window.h"
+
+WindowManagerHints windowManagerHints(uint32_t style, uint32_t extendedStyle) {
+    WindowManagerHints hints{MWM_FUNC_CLOSE, 0, false, false};
+    if ((style & WS_CAPTION) == WS_CAPTION) {
+        hints.functions |= MWM_FUNC_MOVE;
+        hints.decorations |= MWM_DECOR_BORDER | MWM_DECOR_TITLE;
+    }
+    if ((style & WS_SYSMENU) != 0)
+        hints.decorations |= MWM_DECOR_MENU;
+    if ((style & WS_MINIMIZEBOX) != 0) {
+        hints.functions |= MWM_FUNC_MINIMIZE;
+        hints.decorations |= MWM_DECOR_MINIMIZE;
+    }
+    if ((style & WS_MAXIMIZEBOX) != 0) {
+        hints.functions |= MWM_FUNC_MAXIMIZE;
+        hints.decorations |= MWM_DECOR_MAXIMIZE;
+    }
+    if ((style & WS_THICKFRAME) != 0) {
+        hints.functions |= MWM_FUNC_RESIZE;
+        hints.decorations |= MWM_DECOR_RESIZEH;
+    }
+    // A tool window: a small caption and no taskbar button.
+    if ((extendedStyle & WS_EX_TOOLWINDOW) != 0) {
+        hints.utility = true;
+        hints.skipTaskbar = true;
+    }
+    return hints;
+}
