@@ -10,7 +10,8 @@ build=$(cd "$1" && pwd)
 runs=${2:-5}
 here=$(cd "$(dirname "$0")" && pwd)
 if [ -z "${DISPLAY:-}" ] || [ "${RUN_BENCH_INSIDE:-}" != 1 ]; then
-    RUN_BENCH_INSIDE=1 exec "$here/../../tests/support/with-xvfb" 1024x768 sh "$0" "$build" "$runs"
+    RUN_BENCH_INSIDE=1 exec "$here/../../tests/support/with-display" xvfb 1024x768 none \
+        sh "$0" "$build" "$runs"
 fi
 ovelin=$build/shell/ovelin
 probe=$build/tests/program/x_probe
@@ -31,12 +32,11 @@ startWindowed() {
     pid=$!
     findDialog
     click 1005
-    sleep 0.2
 }
 
 stop() {
-    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ovelin$' | head -n 1)
-    xdotool windowfocus --sync "$window" key Escape
+    "$probe" find Ovelin 10 >/dev/null
+    xdotool key Escape
     wait $pid
 }
 
@@ -67,7 +67,7 @@ cpuTicks() {
 }
 startWindowed "$work/demo" "$counter" "$work/frames"
 click 1001
-timeout 10 xdotool search --sync --onlyvisible --name '^Ovelin$' >/dev/null
+"$probe" find Ovelin 10 >/dev/null
 sleep 1
 before=$(cpuTicks $pid)
 startedAt=$(date +%s%N)

@@ -1,12 +1,13 @@
 #!/bin/sh
-# dialog_run.sh CASE DRIVER SEND_CLOSE_REQUEST WORKDIR: runs the dialog driver on the X display
-# in DISPLAY, works the dialog as a user would (xdotool), and checks the mode the driver prints,
-# its exit status, and for "layout" where the controls show on the screen.
+# dialog_run.sh CASE DRIVER SEND_CLOSE_REQUEST X_PROBE WORKDIR: runs the dialog driver on the X
+# display in DISPLAY, works the dialog as a user would (xdotool), and checks the mode the driver
+# prints, its exit status, and for "layout" where the controls show on the screen.
 set -eu
 case=$1
 driver=$2
 sendClose=$3
-work=$4
+probe=$4
+work=$5
 mkdir -p "$work"
 out=$work/out.txt
 err=$work/err.txt
@@ -28,7 +29,7 @@ checkGeometry "$window" $left $top 248 160
 
 stillShown() {
     kill -0 $pid 2>/dev/null || fail "the dialog ended after $1"
-    xdotool search --onlyvisible --name '^Intro Setup$' >/dev/null || fail "hidden after $1"
+    [ "$("$probe" count 'Intro Setup')" = 1 ] || fail "hidden after $1"
 }
 
 # The client area as one line per pixel: "x y rrggbb".
@@ -111,24 +112,22 @@ laidOut() {
 }
 
 # settle NAME CHECK ARGUMENTS...: screenshots into $work/NAME.png until CHECK passes on them,
-# for up to three seconds, as the dialog repaints in its own time.
+# for up to ten seconds, as the dialog repaints in its own time.
 settle() {
     name=$1
     shift
-    tries=0
+    deadline=$(($(date +%s) + 10))
     while :; do
         import -window root "$work/$name.png"
         pixelFile=$work/$name.txt
         pixels "$work/$name.png" >"$pixelFile"
         problem=$("$@") && return 0
-        tries=$((tries + 1))
-        [ $tries -lt 30 ] || fail "$problem"
-        sleep 0.1
+        [ "$(date +%s)" -lt "$deadline" ] || fail "$problem"
     done
 }
 
 case $case in
-run) ;;
+run | wm_run | wm_close) ;;
 windowed_run) click 1005 ;;
 windowed_fullscreen_run) click 1005 && click 1004 ;;
 windowed_exit) click 1005 ;;
@@ -136,20 +135,20 @@ windowed_close) click 1005 ;;
 keys)
     click 1005
     click 1003
-    stillShown "a click on the group box"
-    xdotool windowfocus --sync "$window"
     settle before markAt "$work/before.txt" 70 40
-    # Nothing that the keys could do may show: no focus mark, no check mark moved.
-    for key in Escape Return Tab Tab space Left Up KP_Enter; do
-        xdotool key "$key"
-        sleep 0.1
-        stillShown "$key"
-    done
-    sleep 0.3
-    import -window root "$work/after.png"
+    stillShown "a click on the group box"
+    # Keys that could move the focus, press a button or close the dialog; then a click, which is
+    # handled after them: once its mark shows, so would anything the keys did.
+    xdotool key Escape Return Tab Tab space Left Up KP_Enter
+    click 1004
+    settle barrier markAt "$work/barrier.txt" 40 70
+    stillShown "the keys"
+    click 1005
+    settle after markAt "$work/after.txt" 70 40
+    # Nothing that the keys could do shows: no focus mark, no pressed button.
     changed=$(compare -metric AE -crop "248x160+$left+$top" "$work/before.png" "$work/after.png" \
         null: 2>&1 || true)
-    [ "$changed" = 0 ] || fail "the keys changed $changed pixels of the dialog"
+    [ "$changed" = 0 ] || fail "the dialog looks different after the keys: $changed pixels"
     ;;
 layout)
     settle screen laidOut
@@ -163,21 +162,17 @@ esac
 case $case in
 windowed_exit | layout) click 1002 ;;
 windowed_close) "$sendClose" "$window" ;;
+wm_close) wmctrl -c 'Intro Setup' ;;
 *) click 1001 ;;
 esac
 
-i=0
-while kill -0 $pid 2>/dev/null; do
-    i=$((i + 1))
-    [ $i -le 100 ] || fail "the dialog did not end"
-    sleep 0.1
-done
+within 10 eval '! kill -0 $pid 2>/dev/null' || fail "the dialog did not end"
 trap - EXIT
 status=0
 wait $pid || status=$?
 [ "$status" = 0 ] || fail "driver status $status"
 case $case in
-run | windowed_fullscreen_run) expected=Fullscreen ;;
+run | wm_run | windowed_fullscreen_run) expected=Fullscreen ;;
 windowed_run | keys) expected=Windowed ;;
 *) expected=Exit ;;
 esac

@@ -1,19 +1,22 @@
 #!/bin/sh
-# program_run.sh CASE OVELIN DEMO_PICTURES X_PROBE SEND_CLOSE_REQUEST WORKDIR: runs the program
-# on the X display in DISPLAY, in WORKDIR with the demo pictures, works it as a user would
-# (xdotool), looks at the screen (ImageMagick) and checks how it ends.
+# program_run.sh CASE OVELIN DEMO_PICTURES X_PROBE SEND_CLOSE_REQUEST FAST_CLOCK WORKDIR: runs the
+# program on the X display in DISPLAY (see tests/support/with-display), in WORKDIR with the demo
+# pictures, works it as a user would (xdotool, wmctrl), looks at the screen (x_probe, xprop) and
+# checks how it ends.
 set -eu
 case=$1
 ovelin=$2
 demoPictures=$3
 probe=$4
 sendClose=$5
-work=$6
+fastClock=$6
+work=$7
 rm -rf "$work"
 mkdir -p "$work"
 out=$work/out.txt
 err=$work/err.txt
 pid=
+panel=
 
 . "$(dirname "$0")/../support/desktop.sh"
 
@@ -24,141 +27,151 @@ fi
 
 "$demoPictures" "$work"
 case $case in
-missing_picture_*) rm "$work/Image3.jpg" ;;
+missing_picture_* | *box_*) rm "$work/Image3.jpg" ;;
 first_picture_missing) rm "$work/Image1.jpg" ;;
 esac
+# The show runs through its five pictures four times as fast, its clocks and nothing else sped up.
+preload=
+[ "$case" = missing_picture_windowed ] && preload="LD_PRELOAD=$fastClock FAST_CLOCK=4"
 
-# A background job of a script starts with SIGINT ignored; put it back as a terminal would.
-(cd "$work" && LC_ALL=C exec env --default-signal=INT "$ovelin") >"$out" 2>"$err" &
+# A background job of a script starts with SIGINT ignored; put it back as a terminal would. A
+# crash leaves no core file in the pictures' folder.
+ulimit -c 0
+(cd "$work" && exec env --default-signal=INT $preload "$ovelin") >"$out" 2>"$err" &
 pid=$!
-trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; true' EXIT
+showPid=$pid
+trap '[ -z "$pid" ] || kill -9 $pid 2>/dev/null; [ -z "$panel" ] || kill $panel 2>/dev/null; true' EXIT
 
-# Sets status to the exit status once the program has ended, waiting at most $1 seconds.
+# ended SECONDS WHAT: waits at most SECONDS for the program to end and sets $status to its exit
+# status.
+running() { kill -0 $pid 2>/dev/null; }
 ended() {
-    tries=$(($1 * 10))
-    while kill -0 $pid 2>/dev/null; do
-        tries=$((tries - 1))
-        [ $tries -gt 0 ] || fail "still running $1 s after $2"
-        sleep 0.1
-    done
+    within "$1" eval '! running' || fail "still running $1 s after $2"
     status=0
     wait $pid || status=$?
     pid=
 }
 
 findDialog
-run() { click 1001; }
 exitButton() { click 1002; }
 windowed() { click 1005; }
-
-# The fraction of the pixels in the rectangle W H X Y of screenshot $1 that pass the test $6
-# (an ImageMagick fx expression on r, g, b).
-fraction() {
-    convert "$1" -crop "$2x$3+$4+$5" +repage -fx "$6" -format '%[fx:mean]' info:
+# Run, and the dialog is gone from the server and the window manager's list before the display
+# window exists.
+run() {
+    click 1001
+    "$probe" alone Ovelin 'Intro Setup' 10 ||
+        fail "the launch dialog was still there when the display window was made"
 }
-atLeast() {
-    awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'
-}
-red='r > 0.7 && g < 0.25 && b < 0.25'
-sunset='r > 0.8 && g > 0.35 && g < 0.8 && b < 0.35'
-white='r > 0.9 && g > 0.9 && b > 0.9'
 
 # The display window's id, once it is on the screen.
 displayWindow() {
-    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ovelin$' | head -n 1)
-    [ -n "$window" ] || fail "no display window"
-    echo "$window"
+    "$probe" find Ovelin 10 || fail "no display window"
 }
 
-# Three seconds after the first frame every ribbon hangs from the top edge (the slowest has just come
-# in), and the picture ($3, an fx test) shows along the bottom, where the fastest ribbons are
-# only arriving.
+# checkShow X Y COLOUR: the show runs in the drawing area at (X, Y): the picture (of COLOUR) along
+# the bottom edge, where the ribbons arrive last, and then every ribbon hanging from the top edge.
 checkShow() {
-    # A point of the drawing area away from where the dialog was: black until the first frame.
-    "$probe" lit $(($1 + 50)) $(($2 + 50)) 10 >/dev/null || fail "no frame on the screen"
-    sleep 3
-    shot=$work/show.png
-    import -window root "$shot"
+    "$probe" shows 10 "$1,$(($2 + 586)),800,10,$3,0.3" || fail "no picture along the bottom edge"
+    regions=
     for column in 0 100 200 300 400 500 600 700; do
-        share=$(fraction "$shot" 100 6 $(($1 + column)) $(($2 + 1)) "$red")
-        atLeast "$share" 0.3 || fail "top edge at column $column only $share red"
+        regions="$regions $(($1 + column)),$(($2 + 1)),100,6,red,0.3"
     done
-    share=$(fraction "$shot" 800 10 "$1" $(($2 + 586)) "$3")
-    atLeast "$share" 0.75 || fail "bottom edge only $share of the picture"
+    "$probe" shows 10 $regions || fail "not every ribbon hangs from the top edge"
 }
 
-# Slots 2 to 4 hold no picture: once the show has gone on past the first two pictures (about 8 s
-# each), ribbons hang from the top edge over a white background. Red along the top tells this
-# apart from the white fade, which covers the ribbons too.
-awaitWhiteBackground() {
-    tries=80
-    while :; do
-        shot=$work/later.png
-        import -window root "$shot"
-        ribbons=$(fraction "$shot" 800 6 "$1" $(($2 + 1)) "$red")
-        background=$(fraction "$shot" 800 10 "$1" $(($2 + 586)) "$white")
-        atLeast "$ribbons" 0.3 && atLeast "$background" 0.75 && return 0
-        tries=$((tries - 1))
-        [ $tries -gt 0 ] || fail "no white background behind the ribbons after the second picture"
-        sleep 0.3
-    done
+# freshFrames X Y: the show presents new frames in the drawing area at (X, Y). A frame started
+# only once the messages before it were dispatched, so what was sent before has been handled.
+freshFrames() {
+    "$probe" frames "$1" "$2" 800 600 2 10 || fail "no new frames"
 }
 
 # What the window asks of a window manager: windowed, decorations and a fixed size; full screen,
-# no decorations and above all others; the icon in both.
+# no decorations and above all others; the icon and the program's class in both.
 checkLook() {
-    properties=$(xprop -id "$1")
-    echo "$properties" | grep -q "_NET_WM_ICON(CARDINAL) = .*Icon (32 x 32)" || fail "no icon"
+    hasProperty "$1" "_NET_WM_ICON(CARDINAL) = .*Icon (32 x 32)" || fail "no icon"
+    hasProperty "$1" 'WM_CLASS(STRING) = "ovelin", "Ovelin"' || fail "not of the class Ovelin"
     if [ "$2" = windowed ]; then
-        echo "$properties" | grep -q "program specified minimum size: 800 by 600" ||
-            fail "resizable"
-        echo "$properties" | grep -q "program specified maximum size: 800 by 600" ||
-            fail "resizable"
-        echo "$properties" | grep -q "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x2, 0x0, 0x1," ||
-            fail "no caption and border"
-        ! echo "$properties" | grep -q "_NET_WM_STATE_ABOVE" || fail "windowed but top-most"
+        hasProperty "$1" "program specified minimum size: 800 by 600" || fail "resizable"
+        hasProperty "$1" "program specified maximum size: 800 by 600" || fail "resizable"
+        # Functions: move, minimise, close; decorations: border, title, menu, minimise.
+        hasProperty "$1" "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x2c, 0x3a," ||
+            fail "not a captioned window with close and minimise only"
+        ! hasProperty "$1" "_NET_WM_STATE_ABOVE" || fail "windowed but top-most"
     else
-        echo "$properties" | grep -q "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x2, 0x0, 0x0," ||
+        hasProperty "$1" "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x20, 0x0," ||
             fail "full screen with a caption or border"
-        echo "$properties" | grep -q "_NET_WM_STATE(ATOM) = .*_NET_WM_STATE_ABOVE" ||
+        hasProperty "$1" "_NET_WM_STATE(ATOM) = .*_NET_WM_STATE_ABOVE" ||
             fail "full screen but not top-most"
     fi
 }
 
+# allowedActions WINDOW: what the window manager lets the user do with the window.
+allowedActions() {
+    xprop -id "$1" _NET_WM_ALLOWED_ACTIONS
+}
+
 checkPointer() {
     xdotool mousemove 400 300
-    sleep 0.2
-    [ "$("$probe" cursor)" = "$1" ] || fail "pointer not $1"
+    "$probe" cursor "$1" 10 || fail "pointer not $1"
 }
 
-# The warning box of a picture that failed: one, above the display window; Return dismisses it.
-dismissWarning() {
-    box=$(timeout 10 xdotool search --sync --onlyvisible --name '^glInit - error !$' | head -n 1)
-    [ -n "$box" ] || fail "no warning box"
-    [ "$(xdotool search --onlyvisible --name '^glInit - error !$' | wc -l)" = 1 ] ||
-        fail "more than one warning box"
+# The warning box of a picture that failed: one, above the display window ($window); sets $box.
+findWarning() {
+    box=$("$probe" find 'glInit - error !' 10) || fail "no warning box"
+    [ "$("$probe" count 'glInit - error !')" = 1 ] || fail "more than one warning box"
     window=$(displayWindow)
     "$probe" above "$box" "$window" || fail "warning box below the display window"
-    xdotool windowfocus --sync "$box" key Return
-    tries=20
-    while [ "$(xdotool search --onlyvisible --name '^glInit - error !$' | wc -l)" != 0 ]; do
-        tries=$((tries - 1))
-        [ $tries -gt 0 ] || fail "warning box still there"
-        sleep 0.1
-    done
 }
 
-endWithEscape() {
-    xdotool windowfocus --sync "$1" key Escape
-    ended 5 Escape
-    [ "$status" = 0 ] || fail "status $status after Escape"
+# Dismisses the box with Return, once it has the keyboard.
+pressReturnOnWarning() {
+    xdotool windowfocus "$box"
+    "$probe" focus 'glInit - error !' 10 || fail "the warning box does not get the keyboard"
+    xdotool key Return
+    "$probe" gone 'glInit - error !' 10 || fail "warning box still there after Return"
+}
+
+# Dismisses the box with a click on its OK button, centred in its lower part.
+clickWarningAway() {
+    set -- $(xwininfo -id "$box" | sed -n 's/.*Absolute upper-left [XY]: *//p;s/.*Width: //p;s/.*Height: //p')
+    xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 - 26)) click 1
+    "$probe" gone 'glInit - error !' 10 || fail "warning box still there after a click on OK"
+}
+
+# The desktop as the program found it: the screen's own size and millimetres, within a second.
+checkDesktopBack() {
+    within 1 sh -c "[ \"\$('$probe' screen)\" = '1024x768 270x203' ]" ||
+        fail "screen $("$probe" screen) a second after the end, not 1024x768 270x203"
+    within 5 eval "! pgrep -f '^ovelin --display-guardian $showPid\$' >/dev/null" ||
+        fail "the guardian is left"
+    "$probe" gone Ovelin 5 || fail "a display window is left"
+}
+
+# endWith ENDING: ends the running show by ENDING and checks its status.
+endWith() {
+    case $1 in
+    escape) xdotool key Escape ;;
+    close) wmctrl -c Ovelin ;;
+    *) kill -"$1" $pid ;;
+    esac
+    ended 5 "$1"
+    case $1 in
+    escape | close | INT | TERM | HUP) expected=0 ;;
+    SEGV) expected=139 ;;
+    ABRT) expected=134 ;;
+    BUS) expected=135 ;;
+    FPE) expected=136 ;;
+    ILL) expected=132 ;;
+    KILL) expected=137 ;;
+    esac
+    [ "$status" = "$expected" ] || fail "status $status after $1, not $expected"
 }
 
 case $case in
 exit | dialog_close)
     "$probe" watch Ovelin 3 >"$work/watch.txt" &
     watcher=$!
-    until grep -q watching "$work/watch.txt"; do sleep 0.05; done
+    within 10 grep -q watching "$work/watch.txt"
     if [ "$case" = exit ]; then exitButton; else "$sendClose" "$dialog"; fi
     ended 5 "leaving the dialog"
     [ "$status" = 0 ] || fail "status $status"
@@ -175,72 +188,161 @@ windowed_*)
     case $case in
     windowed_escape)
         checkLook "$window" windowed
-        checkShow $x $y "$sunset"
+        checkShow $x $y sunset
         checkPointer shown
-        # Other keys are swallowed.
-        xdotool windowfocus --sync "$window" key a space Return F1 Up KP_Enter
-        sleep 0.3
-        kill -0 $pid 2>/dev/null || fail "ended by a key other than Escape"
-        endWithEscape "$window"
+        # Other keys are swallowed: the show still presents frames after them.
+        xdotool key a space Return F1 Up KP_Enter
+        freshFrames $x $y
+        running || fail "ended by a key other than Escape"
+        endWith escape
         ;;
     windowed_close)
-        sleep 0.5
         "$sendClose" "$window"
         ended 5 "the close request"
         [ "$status" = 0 ] || fail "status $status after the close request"
         ;;
-    windowed_sigterm | windowed_sigint)
-        sleep 0.5
-        if [ "$case" = windowed_sigterm ]; then kill -TERM $pid; else kill -INT $pid; fi
-        ended 5 "the signal"
-        [ "$status" = 0 ] || fail "status $status after the signal"
-        ;;
+    windowed_sigterm) endWith TERM ;;
+    windowed_sigint) endWith INT ;;
     esac
     ;;
-fullscreen_*)
+fullscreen_fallback)
+    # No 800 x 600 mode to switch to: the same window at the top left of the unchanged display.
     run
     window=$(displayWindow)
     checkGeometry "$window" 0 0 800 600
     checkLook "$window" fullscreen
     checkPointer hidden
-    case $case in
-    fullscreen_crash)
-        # The process still dies of the signal, after putting the display back.
-        kill -SEGV $pid
-        ended 5 SIGSEGV
-        [ "$status" = 139 ] || fail "status $status after SIGSEGV"
-        ;;
-    *)
-        checkShow 0 0 "$sunset"
-        endWithEscape "$window"
-        ;;
-    esac
+    checkShow 0 0 sunset
+    endWith escape
     ;;
-missing_picture_*)
-    [ "$case" = missing_picture_windowed ] && windowed
+missing_picture_windowed)
+    # One box, above the display window, Return dismisses it; the show runs on the pictures that
+    # loaded, and from the failed one on the background is white behind the ribbons.
+    windowed
     run
-    dismissWarning
-    window=$(displayWindow)
-    x=0
-    y=0
-    if [ "$case" = missing_picture_windowed ]; then
-        x=$(((screenWidth - 800) / 2))
-        y=$(((screenHeight - 600) / 2))
-    fi
-    checkShow $x $y "$sunset"
-    [ "$(xdotool search --onlyvisible --name '^glInit - error !$' | wc -l)" = 0 ] ||
-        fail "a second warning box"
-    [ "$case" = missing_picture_windowed ] && awaitWhiteBackground $x $y
-    endWithEscape "$window"
+    findWarning
+    pressReturnOnWarning
+    x=$(((screenWidth - 800) / 2))
+    y=$(((screenHeight - 600) / 2))
+    checkShow $x $y sunset
+    [ "$("$probe" count 'glInit - error !')" = 0 ] || fail "a second warning box"
+    "$probe" shows 60 "$x,$((y + 1)),800,6,red,0.1" "$x,$((y + 586)),800,10,white,0.5" ||
+        fail "no white background behind the ribbons after the second picture"
+    endWith escape
     ;;
 first_picture_missing)
     # Every slot from the failed one on is empty: the show runs on white.
     windowed
     run
-    dismissWarning
+    findWarning
+    pressReturnOnWarning
+    checkShow $(((screenWidth - 800) / 2)) $(((screenHeight - 600) / 2)) white
+    endWith escape
+    ;;
+no_glx_*)
+    # No OpenGL: one line that says so, the desktop as it was, status 1.
+    [ "$case" = no_glx_windowed ] && windowed
+    click 1001
+    ended 10 "Run without OpenGL"
+    [ "$status" = 1 ] || fail "status $status without OpenGL"
+    [ "$(wc -l <"$err")" = 1 ] && grep -q "OpenGL.*GLX" "$err" || fail "not one clear line"
+    [ "$("$probe" count Ovelin)" = 0 ] || fail "a display window is left"
+    ;;
+wm_windowed)
+    # The dialog as its template describes it: a tool window (no taskbar entry) with a caption and
+    # a close box, which cannot be resized or maximised.
+    hasProperty "$dialog" "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_UTILITY" ||
+        fail "the dialog is not a tool window"
+    hasProperty "$dialog" "_NET_WM_STATE(ATOM) = .*_NET_WM_STATE_SKIP_TASKBAR" ||
+        fail "the dialog has a taskbar entry"
+    hasProperty "$dialog" 'WM_CLASS(STRING) = "ovelin", "Ovelin"' || fail "the dialog's class"
+    hasProperty "$dialog" "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x24, 0x1a," ||
+        fail "the dialog asks for more than a caption with a close box"
+    actions=$(allowedActions "$dialog")
+    echo "$actions" | grep -q CLOSE || fail "the dialog cannot be closed: $actions"
+    ! echo "$actions" | grep -q -e MAXIMIZE -e RESIZE || fail "the dialog can be resized: $actions"
+    windowed
+    run
     window=$(displayWindow)
-    checkShow $(((screenWidth - 800) / 2)) $(((screenHeight - 600) / 2)) "$white"
-    endWithEscape "$window"
+    x=$(((screenWidth - 800) / 2))
+    y=$(((screenHeight - 600) / 2))
+    checkShow $x $y sunset
+    checkGeometry "$window" $x $y 800 600
+    checkLook "$window" windowed
+    actions=$(allowedActions "$window")
+    echo "$actions" | grep -q CLOSE && echo "$actions" | grep -q MINIMIZE ||
+        fail "not closable and minimisable: $actions"
+    ! echo "$actions" | grep -q -e MAXIMIZE -e RESIZE || fail "resizable: $actions"
+    "$probe" focus Ovelin 10 || fail "the display window has not the keyboard"
+    # A resize is refused: once the window manager has handled a later request, the size stands
+    # (where the window is, the window manager may change to fit the size asked for).
+    wmctrl -i -r "$window" -e 0,-1,-1,1000,700
+    wmctrl -i -r "$window" -b add,above
+    within 10 hasProperty "$window" _NET_WM_STATE_ABOVE || fail "the window manager is not answering"
+    xwininfo -id "$window" | grep -q "Width: 800$" && xwininfo -id "$window" | grep -q "Height: 600$" ||
+        fail "resized"
+    wmctrl -i -r "$window" -b remove,above
+    # Minimise and restore: the show goes on.
+    xdotool windowminimize "$window"
+    within 10 hasProperty "$window" "window state: Iconic" || fail "not minimised"
+    running || fail "ended when minimised"
+    wmctrl -i -a "$window"
+    within 10 hasProperty "$window" "window state: Normal" || fail "not restored"
+    freshFrames $x $y
+    endWith escape
+    ;;
+wm_windowed_close)
+    windowed
+    run
+    displayWindow >/dev/null
+    endWith close
+    ;;
+wm_fullscreen)
+    # A real switch to 800 x 600: the window covers the screen, above the desktop's panel, with the
+    # keyboard and without the pointer; Escape gives the desktop back.
+    "$probe" panel >"$work/panel.txt" &
+    panel=$!
+    within 10 test -s "$work/panel.txt" || fail "no panel"
+    run
+    window=$(displayWindow)
+    within 10 sh -c "[ \"\$('$probe' screen | cut -d' ' -f1)\" = 800x600 ]" ||
+        fail "the display is not at 800 x 600"
+    checkGeometry "$window" 0 0 800 600
+    checkLook "$window" fullscreen
+    hasProperty "$window" "_NET_WM_STATE(ATOM) = .*_NET_WM_STATE_FULLSCREEN" ||
+        fail "not full screen to the window manager"
+    "$probe" focus Ovelin 10 || fail "the display window has not the keyboard"
+    "$probe" above "$window" "$(cat "$work/panel.txt")" || fail "below the panel"
+    checkPointer hidden
+    checkShow 0 0 sunset
+    endWith escape
+    checkDesktopBack
+    ;;
+wm_box_fullscreen)
+    # The box of a missing picture is above the full-screen window and takes a click.
+    run
+    findWarning
+    clickWarningAway
+    checkShow 0 0 sunset
+    endWith escape
+    checkDesktopBack
+    ;;
+end_*)
+    # However a full-screen show ends, the desktop gets its mode back.
+    run
+    displayWindow >/dev/null
+    "$probe" lit 400 300 10 >/dev/null || fail "no frame on the screen"
+    endWith "${case#end_}"
+    checkDesktopBack
+    ;;
+box_*)
+    # A signal while the warning box is up ends the box and the show as any end does; a SIGKILL
+    # leaves no window of the program behind.
+    run
+    findWarning
+    endWith "${case#box_}"
+    "$probe" gone 'glInit - error !' 5 || fail "the warning box is left"
+    checkDesktopBack
     ;;
 *)
     fail "unknown case"

@@ -18,7 +18,12 @@
 //   the wall-clock time in nanoseconds.
 // x_probe frames X Y WIDTH HEIGHT COUNT SECONDS: waits until the screen's pixels in the rectangle
 //   have changed COUNT times, that is until COUNT frames have been presented since it started.
+// x_probe shows SECONDS REGION...: waits until one capture of the screen shows every REGION,
+//   written X,Y,WIDTH,HEIGHT,COLOUR,SHARE: at least SHARE (0 to 1) of the region's pixels are of
+//   the COLOUR, one of red, white and sunset (the warm orange of the first demo picture).
 // x_probe screen: prints the screen's size in pixels and millimetres, "1024x768 270x203".
+// x_probe panel: puts up a desktop panel, a dock window 24 pixels high across the top of the
+//   screen that reserves its strip, prints its id and keeps it up until it is killed.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -271,6 +276,48 @@ std::vector<unsigned long> pixels(int x, int y, int width, int height) {
     return values;
 }
 
+struct Patch {
+    int x, y, width, height;
+    std::string colour;
+    double share;
+};
+
+bool ofColour(unsigned long pixel, const std::string& colour) {
+    const double r = ((pixel >> 16) & 0xFF) / 255.0;
+    const double g = ((pixel >> 8) & 0xFF) / 255.0;
+    const double b = (pixel & 0xFF) / 255.0;
+    if (colour == "red")
+        return r > 0.7 && g < 0.25 && b < 0.25;
+    if (colour == "white")
+        return r > 0.9 && g > 0.9 && b > 0.9;
+    if (colour == "sunset")
+        return r > 0.8 && g > 0.35 && g < 0.8 && b < 0.35;
+    return false;
+}
+
+bool shown(const Patch& region) {
+    const std::vector<unsigned long> values =
+        pixels(region.x, region.y, region.width, region.height);
+    if (values.empty())
+        return false;
+    size_t matching = 0;
+    for (unsigned long pixel : values)
+        matching += ofColour(pixel, region.colour) ? 1 : 0;
+    return matching >= region.share * values.size();
+}
+
+int shows(int seconds, const std::vector<Patch>& regions) {
+    return waitFor(seconds, [&] {
+        XGrabServer(display);
+        bool all = true;
+        for (const Patch& region : regions)
+            all = all && shown(region);
+        XUngrabServer(display);
+        XSync(display, False);
+        return all;
+    });
+}
+
 int lit(int x, int y, int seconds) {
     const int status =
         waitFor(seconds, [&] { return pixels(x, y, 1, 1) != std::vector<unsigned long>{0}; });
@@ -297,6 +344,29 @@ int screen() {
     std::printf("%dx%d %dx%d\n", DisplayWidth(display, number), DisplayHeight(display, number),
                 DisplayWidthMM(display, number), DisplayHeightMM(display, number));
     return 0;
+}
+
+int panel() {
+    const int number = DefaultScreen(display);
+    const int width = DisplayWidth(display, number);
+    const ::Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, width,
+                                                24, 0, 0, WhitePixel(display, number));
+    const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM,
+                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);
+    const long strut[12] = {0, 0, 24, 0, 0, 0, 0, 0, 0, width - 1, 0, 0};
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STRUT_PARTIAL", False),
+                    XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(strut),
+                    12);
+    XStoreName(display, window, "panel");
+    XMapWindow(display, window);
+    XSync(display, False);
+    if (waitFor(10, [&] { return viewable(window); }) != 0)
+        return 1;
+    std::printf("0x%lx\n", window);
+    std::fflush(stdout);
+    for (;;)
+        pause(1'000'000 - 1);
 }
 
 bool is(const char* command, const char* name, int argc, int wanted) {
@@ -334,7 +404,22 @@ int main(int argc, char** argv) {
         return lit(number(2), number(3), number(4));
     if (is(command, "frames", argc, 8))
         return frames(number(2), number(3), number(4), number(5), number(6), number(7));
+    if (std::strcmp(command, "shows") == 0 && argc >= 4) {
+        std::vector<Patch> regions;
+        for (int i = 3; i < argc; ++i) {
+            Patch region;
+            char colour[16];
+            if (std::sscanf(argv[i], "%d,%d,%d,%d,%15[a-z],%lf", &region.x, &region.y,
+                            &region.width, &region.height, colour, &region.share) != 6)
+                return 2;
+            region.colour = colour;
+            regions.push_back(region);
+        }
+        return shows(number(2), regions);
+    }
     if (is(command, "screen", argc, 2))
         return screen();
+    if (is(command, "panel", argc, 2))
+        return panel();
     return 2;
 }

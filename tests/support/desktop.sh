@@ -1,10 +1,22 @@
 # Shell functions that the desktop tests share; sourced. The sourcing script sets $case (the
-# case's name) and $err (the file that holds the program's stderr).
+# case's name), $err (the file that holds the program's stderr), $work (a folder of its own) and
+# $probe (the x_probe tool). Nothing here waits a fixed time before a check: every wait polls
+# with a deadline.
 
 fail() {
     echo "FAIL ($case): $*" >&2
     [ -s "$err" ] && sed 's/^/stderr: /' "$err" >&2
     exit 1
+}
+
+# within SECONDS COMMAND...: runs COMMAND until it succeeds, for at most SECONDS; its status.
+within() {
+    deadline=$(($(date +%s%N) + $1 * 1000000000))
+    shift
+    until "$@"; do
+        [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+        sleep 0.02
+    done
 }
 
 # checkGeometry WINDOW X Y WIDTH HEIGHT: the window's client area on the screen.
@@ -33,11 +45,11 @@ checkNoDisplay() {
     done
 }
 
-# findDialog: waits for the launch dialog and sets $dialog and, from the screen's size, the
-# corner of its client area, $left and $top (frame metrics are 0 here: 248 x 160, centred).
+# findDialog: waits for the launch dialog and sets $dialog, the screen's size ($screenWidth,
+# $screenHeight) and the corner of the dialog's client area, $left and $top (frame metrics are 0:
+# the client area is 248 x 160, centred, whether a window manager frames it or not).
 findDialog() {
-    dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Intro Setup$' | head -n 1)
-    [ -n "$dialog" ] || fail "no launch dialog on the screen"
+    dialog=$("$probe" find 'Intro Setup' 10) || fail "no launch dialog on the screen"
     set -- $(xdotool getdisplaygeometry)
     screenWidth=$1
     screenHeight=$2
@@ -56,5 +68,9 @@ click() {
     1005) x=134 y=85 ;;
     esac
     xdotool mousemove $((left + x)) $((top + y)) click 1
-    sleep 0.1
+}
+
+# hasProperty WINDOW PATTERN: the window's properties (xprop) hold a line that matches PATTERN.
+hasProperty() {
+    xprop -id "$1" | grep -q -- "$2"
 }
