@@ -56,6 +56,9 @@ Fl_Widget* makeControl(const DialogItemTemplate& item, int across, int down) {
                             : new Fl_Button(x, y, width, height, item.title);
     if ((item.style & BS_TYPEMASK) == BS_AUTORADIOBUTTON) {
         button->type(FL_RADIO_BUTTON);
+        // FLTK redraws a boxless button on every click without clearing behind it, so its label
+        // would thicken with each click; a box in the dialog's own colour clears it.
+        button->box(FL_FLAT_BOX);
     }
     button->when(FL_WHEN_RELEASE_ALWAYS);
     button->callback(buttonReleased);
