@@ -168,12 +168,14 @@ void cmykToBgra(uint8_t* row, uint32_t width, bool inverted) {
     }
 }
 
-uint32_t powerOfTwoAtLeast(uint32_t side) {
+// The power of two GLU's gluBuild2DMipmaps would scale a side to: the one at or below it, or the
+// next one up where the side is at least one and a half times that.
+uint32_t uploadSide(uint32_t side) {
     uint32_t power = 1;
-    while (power < side) {
+    while (power * 2 <= side) {
         power *= 2;
     }
-    return power;
+    return side >= power + power / 2 ? power * 2 : power;
 }
 
 // Decodes the open file into freshly allocated pixels, rows `pitch` apart. Everything that
@@ -238,14 +240,16 @@ bool decodeJpeg(int fd, uint64_t fileBytes, ShownSize shown, DecodedPicture& pic
     return true;
 }
 
-// A picture that covers the shown size becomes one whose sides are the next powers of two, so
-// that the texture upload has nothing left to rescale.
+// A picture that covers the shown size is handed over at the powers of two that the texture
+// upload would scale the shown size to (1024 x 512 for 800 x 600), so that the upload has nothing
+// left to rescale and the texture has the layout it would have had, but filtered from the detail
+// of the whole file.
 bool fitToPowersOfTwo(DecodedPicture& picture, ShownSize shown, PictureFailure& failure) {
     if (picture.width < shown.width || picture.height < shown.height) {
         return true;
     }
-    uint32_t width = powerOfTwoAtLeast(shown.width);
-    uint32_t height = powerOfTwoAtLeast(shown.height);
+    uint32_t width = uploadSide(shown.width);
+    uint32_t height = uploadSide(shown.height);
     if (picture.width == width && picture.height == height) {
         return true;
     }

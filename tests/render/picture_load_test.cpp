@@ -215,6 +215,19 @@ TEST_F(PictureLoad, BadFilesFailWithOneLineThatSaysWhy) {
     EXPECT_EQ(texturesMade(), 0);
 }
 
+TEST_F(PictureLoad, FilesThatFuzzingFoundStayRefused) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(PICTURE_REGRESSIONS)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        DecodedPicture picture{};
+        PictureFailure failure{};
+        EXPECT_FALSE(decodePicture(entry.path().c_str(), shown, picture, failure));
+        EXPECT_NE(failure.reason[0], '\0');
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+}
+
 TEST_F(PictureLoad, UnusualButSoundJpegsLoad) {
     const Rgba grey{128, 128, 128, 255};
     const Rgba colour{200, 90, 30, 255};
@@ -238,12 +251,12 @@ TEST_F(PictureLoad, UnusualButSoundJpegsLoad) {
         // Smaller than the drawing area one way: left at its own size for the upload to scale.
         {"640 x 480", solidJpeg(640, 480, colour), 640, 480, colour},
         {"2000 x 500", solidJpeg(2000, 500, colour), 2000, 500, colour},
-        // Covering it: scaled to the powers of two just above 800 and 600.
-        {"800 x 600", solidJpeg(800, 600, colour), 1024, 1024, colour},
-        {"4000 x 3000", solidJpeg(4000, 3000, colour), 1024, 1024, colour},
+        // Covering it: scaled to the powers of two that GLU picks for 800 x 600.
+        {"800 x 600", solidJpeg(800, 600, colour), 1024, 512, colour},
+        {"4000 x 3000", solidJpeg(4000, 3000, colour), 1024, 512, colour},
         // One flat colour in the fewest bytes Huffman coding allows, 4 blocks a byte: 1.6 million
         // blocks in 400 KB, past the size any file may declare whatever its bytes.
-        {"flat 8192 x 8192", libjpegFile(8192, 8192, flat, {.optimalHuffman = true}), 1024, 1024,
+        {"flat 8192 x 8192", libjpegFile(8192, 8192, flat, {.optimalHuffman = true}), 1024, 512,
          colour},
     };
     int loaded = 0;
@@ -277,9 +290,10 @@ TEST_F(PictureLoad, ScaledPicturesKeepTheirLayout) {
         ShownSize shown;
         uint32_t handedWidth, handedHeight;
     } cases[] = {
-        {4000, 3000, {800, 600}, 1024, 1024}, {6000, 4000, {800, 600}, 1024, 1024},
-        {3200, 600, {800, 600}, 1024, 1024},  {1024, 1024, {800, 600}, 1024, 1024},
-        {4000, 3000, {100, 100}, 128, 128},   {1999, 1501, {1000, 700}, 1024, 1024},
+        {4000, 3000, {800, 600}, 1024, 512}, {6000, 4000, {800, 600}, 1024, 512},
+        {3200, 600, {800, 600}, 1024, 512},  {1024, 1024, {800, 600}, 1024, 512},
+        {1024, 512, {800, 600}, 1024, 512},  {4000, 3000, {100, 100}, 128, 128},
+        {4000, 3000, {90, 90}, 64, 64},      {1999, 1501, {1000, 770}, 1024, 1024},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " for " +
