@@ -25,10 +25,10 @@ struct PictureFailure {
 };
 
 // Decodes a picture file (a relative name is taken from the working directory) for drawing at
-// `shown`. A picture that covers `shown` is handed over scaled to the sides that the texture
-// upload would give the shown size (the powers of two GLU's gluBuild2DMipmaps picks: 1024 x 512
-// for 800 x 600), filtered down from the file's detail, so that the upload has nothing left to
-// rescale. A smaller picture is handed over at its own size.
+// `shown`. A picture larger than `shown` is decoded at the smallest scale that still covers it
+// and handed over at the sides that the texture upload would give the shown size (the powers of
+// two GLU's gluBuild2DMipmaps picks: 1024 x 512 for 800 x 600), so that the upload has nothing
+// left to rescale. A picture no larger than that is handed over at its own size.
 //
 // Only a regular file is read; the open never blocks (a FIFO or a device is refused at once), and
 // a file above a size cap is refused before it is read. False, with the reason in `failure`, for a

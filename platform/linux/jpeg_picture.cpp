@@ -180,7 +180,7 @@ uint32_t uploadSide(uint32_t side) {
 
 // Decodes the open file into freshly allocated pixels, rows `pitch` apart. Everything that
 // libjpeg reports, and every check of ours, ends in the longjmp to the setjmp here.
-bool decodeJpeg(int fd, uint64_t fileBytes, ShownSize shown, DecodedPicture& picture,
+bool decodeJpeg(int fd, uint64_t fileBytes, ShownSize shown, DecodedPicture& picture, bool& scaled,
                 PictureFailure& out) {
     jpeg_decompress_struct decoder;
     Failure failure{};
@@ -235,19 +235,17 @@ bool decodeJpeg(int fd, uint64_t fileBytes, ShownSize shown, DecodedPicture& pic
         }
     }
     jpeg_finish_decompress(&decoder);
+    scaled = decoder.scale_num < decoder.scale_denom;
     jpeg_destroy_decompress(&decoder);
     picture = {uint32_t(width), uint32_t(height), uint32_t(pitch), pixels, pixels};
     return true;
 }
 
-// A picture that covers the shown size is handed over at the powers of two that the texture
-// upload would scale the shown size to (1024 x 512 for 800 x 600), so that the upload has nothing
-// left to rescale and the texture has the layout it would have had, but filtered from the detail
-// of the whole file.
+// A picture that was scaled down to the shown size is handed over at the powers of two that the
+// texture upload would scale the shown size to (1024 x 512 for 800 x 600), filtered from the
+// decoded detail, so that the upload has nothing left to rescale. One decoded at its own size is
+// left to the upload: GLU's rescale of it costs what a resize here would.
 bool fitToPowersOfTwo(DecodedPicture& picture, ShownSize shown, PictureFailure& failure) {
-    if (picture.width < shown.width || picture.height < shown.height) {
-        return true;
-    }
     uint32_t width = uploadSide(shown.width);
     uint32_t height = uploadSide(shown.height);
     if (picture.width == width && picture.height == height) {
@@ -276,9 +274,10 @@ bool decodePicture(const char* fileName, ShownSize shown, DecodedPicture& pictur
     if (fd < 0) {
         return false;
     }
-    bool decoded = decodeJpeg(fd, fileBytes, shown, picture, failure);
+    bool scaled = false;
+    bool decoded = decodeJpeg(fd, fileBytes, shown, picture, scaled, failure);
     close(fd);
-    return decoded && fitToPowersOfTwo(picture, shown, failure);
+    return decoded && (!scaled || fitToPowersOfTwo(picture, shown, failure));
 }
 
 void releasePicture(DecodedPicture& picture) {

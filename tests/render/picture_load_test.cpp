@@ -248,11 +248,11 @@ TEST_F(PictureLoad, UnusualButSoundJpegsLoad) {
         {"arithmetic", libjpegFile(48, 40, flat, {.arithmetic = true}), 48, 40, colour},
         {"arithmetic, progressive",
          libjpegFile(48, 40, flat, {.arithmetic = true, .progressive = true}), 48, 40, colour},
-        // Smaller than the drawing area one way: left at its own size for the upload to scale.
+        // No larger than the drawing area one way: left at its own size for the upload to scale.
         {"640 x 480", solidJpeg(640, 480, colour), 640, 480, colour},
         {"2000 x 500", solidJpeg(2000, 500, colour), 2000, 500, colour},
-        // Covering it: scaled to the powers of two that GLU picks for 800 x 600.
-        {"800 x 600", solidJpeg(800, 600, colour), 1024, 512, colour},
+        {"800 x 600", solidJpeg(800, 600, colour), 800, 600, colour},
+        // Larger: scaled to the powers of two that GLU picks for 800 x 600.
         {"4000 x 3000", solidJpeg(4000, 3000, colour), 1024, 512, colour},
         // One flat colour in the fewest bytes Huffman coding allows, 4 blocks a byte: 1.6 million
         // blocks in 400 KB, past the size any file may declare whatever its bytes.
@@ -291,7 +291,7 @@ TEST_F(PictureLoad, ScaledPicturesKeepTheirLayout) {
         uint32_t handedWidth, handedHeight;
     } cases[] = {
         {4000, 3000, {800, 600}, 1024, 512}, {6000, 4000, {800, 600}, 1024, 512},
-        {3200, 600, {800, 600}, 1024, 512},  {1024, 1024, {800, 600}, 1024, 512},
+        {3200, 600, {800, 600}, 3200, 600},  {1024, 1024, {800, 600}, 1024, 512},
         {1024, 512, {800, 600}, 1024, 512},  {4000, 3000, {100, 100}, 128, 128},
         {4000, 3000, {90, 90}, 64, 64},      {1999, 1501, {1000, 770}, 1024, 1024},
     };
