@@ -215,7 +215,7 @@ TEST_F(PictureLoad, BadFilesFailWithOneLineThatSaysWhy) {
     EXPECT_EQ(texturesMade(), 0);
 }
 
-TEST_F(PictureLoad, FilesThatFuzzingFoundStayRefused) {
+TEST_F(PictureLoad, RegressionFilesStayRefused) {
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(PICTURE_REGRESSIONS)) {
         SCOPED_TRACE(entry.path().filename().string());
