@@ -13,10 +13,30 @@ struct DecodedPicture {
     void* owner; // the decoder's own storage, for releasePicture
 };
 
-// Decodes a picture file (a relative name is taken from the working directory). False for a
-// file that is missing, unreadable, not a picture the decoder takes, damaged (a decode that ends
-// with a warning counts), or too large to hold in memory; nothing is then left to release.
-bool decodePicture(const char* fileName, DecodedPicture& picture);
+// The size a picture is drawn at on the screen, in pixels.
+struct ShownSize {
+    uint32_t width;
+    uint32_t height;
+};
+
+// Why a decode failed: a short text for the one line that reports it, such as "not found".
+struct PictureFailure {
+    char reason[200];
+};
+
+// Decodes a picture file (a relative name is taken from the working directory) for drawing at
+// `shown`. A picture larger than `shown` is decoded at the smallest scale that still covers it
+// and handed over at the sides that the texture upload would give the shown size (the powers of
+// two GLU's gluBuild2DMipmaps picks: 1024 x 512 for 800 x 600), so that the upload has nothing
+// left to rescale. A picture no larger than that is handed over at its own size.
+//
+// Only a regular file is read; the open never blocks (a FIFO or a device is refused at once), and
+// a file above a size cap is refused before it is read. False, with the reason in `failure`, for a
+// file that is missing, not a regular file, too big, not a picture the decoder takes, damaged (a
+// decode that ends with a warning counts), declaring far more pixels than its bytes can hold, or
+// needing more memory than a picture is allowed; nothing is then left to release.
+bool decodePicture(const char* fileName, ShownSize shown, DecodedPicture& picture,
+                   PictureFailure& failure);
 
 // Frees what a successful decodePicture holds; the picture is empty afterwards.
 void releasePicture(DecodedPicture& picture);

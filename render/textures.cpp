@@ -1,19 +1,40 @@
 #include "render/textures.h"
 
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <unistd.h>
 
+#include "core/display_config.h"
 #include "platform/picture.h"
 #include "platform/warning_box.h"
 
 TextureTable textureTable;
 
+namespace {
+
+// The box names neither the file nor the cause; this line on stderr does.
+void reportFailure(const char* fileName, const PictureFailure& failure) {
+    char folder[PATH_MAX];
+    if (!getcwd(folder, sizeof folder)) {
+        std::snprintf(folder, sizeof folder, "the working directory");
+    }
+    std::fprintf(stderr, "ovelin: %s in %s: %s\n", fileName, folder, failure.reason);
+}
+
+} // namespace
+
 int32_t loadTexture(Window, const char* fileName, int32_t index) {
+    // The picture is decoded at the size it is drawn: the whole drawing area.
+    const ShownSize shown{uint32_t(displayConfig.width), uint32_t(displayConfig.height)};
     DecodedPicture picture;
-    if (!decodePicture(fileName, picture)) {
+    PictureFailure failure;
+    if (!decodePicture(fileName, shown, picture, failure)) {
+        reportFailure(fileName, failure);
         return 0;
     }
     size_t width = picture.width;
@@ -22,6 +43,8 @@ int32_t loadTexture(Window, const char* fileName, int32_t index) {
     auto* buffer = static_cast<uint32_t*>(std::malloc(bufferBytes));
     if (!buffer && bufferBytes != 0) {
         releasePicture(picture);
+        std::snprintf(failure.reason, sizeof failure.reason, "out of memory");
+        reportFailure(fileName, failure);
         return 0;
     }
 

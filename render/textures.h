@@ -14,9 +14,11 @@ struct TextureTable {
 
 extern TextureTable textureTable;
 
-// Decodes fileName and uploads it as the texture of slot `index` (0 to 4): linear filters, a
-// mipmap chain, the picture's top row as the texture's first row. Returns 1 once the name is in
-// the slot, 0 (slot untouched) when the file cannot be decoded or its pixels cannot be held.
+// Decodes fileName at the size of the drawing area and uploads it as the texture of slot `index`
+// (0 to 4): linear filters, a mipmap chain, the picture's top row as the texture's first row.
+// Returns 1 once the name is in the slot, 0 (slot untouched) when the file cannot be decoded or
+// its pixels cannot be held; a 0 comes with one line on stderr naming the file, the working
+// directory and the reason.
 // Needs a current GL context; leaves 2D texturing on and the new texture bound. `window` is for
 // a decoder that needs one; ours does not.
 int32_t loadTexture(Window window, const char* fileName, int32_t index);

@@ -1,7 +1,9 @@
 #!/bin/sh
 # run_bench.sh BUILD_DIR [RUNS]: measures the program under a fresh 1024x768 Xvfb, from outside:
-#  - the time from the click on "Run" to the first frame on the screen (windowed), with the demo
-#    pictures and with five 4000 x 3000 pictures, RUNS times each (default 5);
+#  - the time from the click on "Run" to the first frame on the screen (windowed), and the
+#    program's peak memory, with the demo pictures and with five 4000 x 3000 pictures, RUNS times
+#    each (default 5), and the large set's figures as a ratio to and a difference from the demo
+#    set's, in the same run;
 #  - frames presented per second and CPU time per frame over a 10 second windowed run.
 # The program is not changed for this: frames are counted by a preloaded SDL_GL_SwapWindow, the
 # first frame is seen by polling a screen pixel (tests/program/x_probe lit).
@@ -43,6 +45,8 @@ stop() {
 for set in demo large; do
     total=0
     list=""
+    peaks=""
+    peakTotal=0
     i=0
     while [ $i -lt $runs ]; do
         startWindowed "$work/$set"
@@ -55,11 +59,20 @@ for set in demo large; do
         ms=$((($(cat "$work/seen") - clicked) / 1000000))
         list="$list $ms"
         total=$((total + ms))
+        peak=$(($(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status") / 1024))
+        peaks="$peaks $peak"
+        peakTotal=$((peakTotal + peak))
         stop
         i=$((i + 1))
     done
     echo "click on Run to first frame, $set pictures (ms):$list; mean $((total / runs))"
+    echo "peak memory, $set pictures (MiB):$peaks; mean $((peakTotal / runs))"
+    eval "${set}Time=$total ${set}Peak=$peakTotal"
 done
+awk -v lt="$largeTime" -v dt="$demoTime" -v lp="$largePeak" -v dp="$demoPeak" -v n="$runs" 'BEGIN {
+        printf "4000 x 3000 against demo pictures: %.1f times the time to the first frame, ", lt / dt
+        printf "%+d MiB of peak memory\n", (lp - dp) / n
+    }'
 
 ticks=$(getconf CLK_TCK)
 cpuTicks() {

@@ -1,16 +1,20 @@
-// One frame at 800 x 600 for three states of the rolls, and the load step for five pictures of
-// two sizes. Run: render_bench (Google Benchmark flags apply).
+// One frame at 800 x 600 for three states of the rolls; the load step for five pictures of two
+// sizes; the load of one picture of three sizes and of a decompression bomb, each with the growth
+// of the process's peak memory. Run: render_bench (Google Benchmark flags apply).
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <GL/osmesa.h>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <fcntl.h>
+#include <malloc.h>
 #include <turbojpeg.h>
+#include <unistd.h>
 
 #include "core/display_config.h"
 #include "core/scene.h"
@@ -38,33 +42,69 @@ void makeContext() {
     }
 }
 
-// A picture with detail everywhere, so the decoder has real work to do.
-void writePicture(const std::string& fileName, int width, int height) {
+// Two kinds of picture: detail everywhere, the decoder's worst case (6.6 bits a pixel at quality
+// 90), and a photo-like one, smooth shading under a fine grain (about 2 bits a pixel).
+enum Content { detailed = 0, photoLike = 1 };
+
+void writePicture(const std::string& fileName, int width, int height, Content content) {
     std::vector<unsigned char> rgb(size_t(width) * height * 3);
     for (size_t i = 0; i < rgb.size(); ++i) {
-        rgb[i] = (unsigned char)((i * 7) ^ (i / 3000) ^ (i >> 11));
+        if (content == detailed) {
+            rgb[i] = (unsigned char)((i * 7) ^ (i / 3000) ^ (i >> 11));
+        } else {
+            size_t pixel = i / 3, x = pixel % size_t(width), y = pixel / size_t(width);
+            unsigned grain = unsigned(pixel * 2654435761u) >> 28;
+            rgb[i] = (unsigned char)((i % 3 == 0   ? x * 200 / size_t(width)
+                                      : i % 3 == 1 ? y * 180 / size_t(height)
+                                                   : (x + y) * 90 / size_t(width + height)) +
+                                     grain);
+        }
     }
     writeFile(fileName, encodeJpeg(rgb.data(), width, height, TJPF_RGB, TJSAMP_420, 90));
 }
 
-// A scratch working directory holding Image1.jpg to Image5.jpg of the given size.
-std::filesystem::path pictureFolder(int width, int height) {
+// A scratch working directory holding Image1.jpg to Image<count>.jpg of the given size.
+std::filesystem::path pictureFolder(int width, int height, Content content = detailed,
+                                    int count = pictureCount) {
     auto folder = std::filesystem::temp_directory_path() /
-                  ("render-bench-" + std::to_string(width) + "x" + std::to_string(height));
+                  ("render-bench-" + std::to_string(width) + "x" + std::to_string(height) +
+                   (content == detailed ? "" : "-photo"));
     std::filesystem::create_directories(folder);
-    for (int i = 1; i <= pictureCount; ++i) {
+    for (int i = 1; i <= count; ++i) {
         auto file = folder / ("Image" + std::to_string(i) + ".jpg");
         if (!std::filesystem::exists(file)) {
-            writePicture(file.string(), width, height);
+            writePicture(file.string(), width, height, content);
         }
     }
     return folder;
 }
 
-long peakKibibytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+// A field of /proc/self/status, in KiB.
+long statusKibibytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string name;
+    long value = 0;
+    while (status >> name) {
+        if (name == field + ":") {
+            status >> value;
+            return value;
+        }
+        status.ignore(1 << 20, '\n');
+    }
+    return 0;
+}
+
+// The process's peak memory from here on: Linux resets the peak to the present size on request,
+// so each run of a case measures its own peak, however often Google Benchmark runs it.
+long startPeak() {
+    // Memory that earlier cases freed goes back first, so that it does not hide this one's.
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return statusKibibytes("VmRSS");
+}
+
+double peakGrowthMiB(long start) {
+    return double(statusKibibytes("VmHWM") - start) / 1024;
 }
 
 void deleteTextures() {
@@ -76,7 +116,7 @@ void loadStep(benchmark::State& state) {
     makeContext();
     auto old = std::filesystem::current_path();
     std::filesystem::current_path(pictureFolder(int(state.range(0)), int(state.range(1))));
-    long before = peakKibibytes();
+    long start = startPeak();
     for (auto _ : state) {
         loadPictures(nullptr);
         glFinish();
@@ -87,8 +127,48 @@ void loadStep(benchmark::State& state) {
         deleteTextures();
         state.ResumeTiming();
     }
-    // The process's peak grows only past its earlier peaks: run the smaller pictures first.
-    state.counters["peak_growth_MiB"] = double(peakKibibytes() - before) / 1024;
+    state.counters["peak_growth_MiB"] = peakGrowthMiB(start);
+    std::filesystem::current_path(old);
+}
+
+// Loads `fileName` of the working directory into slot 0; `loads` says whether it should.
+void loadOnePicture(benchmark::State& state, const char* fileName, bool loads) {
+    long start = startPeak();
+    for (auto _ : state) {
+        bool loaded = loadTexture(nullptr, fileName, 0) == 1;
+        glFinish();
+        state.PauseTiming();
+        if (loaded != loads) {
+            state.SkipWithError(loads ? "the picture did not load" : "the bomb loaded");
+        }
+        deleteTextures();
+        state.ResumeTiming();
+    }
+    state.counters["peak_growth_MiB"] = peakGrowthMiB(start);
+}
+
+void loadOne(benchmark::State& state) {
+    makeContext();
+    auto old = std::filesystem::current_path();
+    std::filesystem::current_path(
+        pictureFolder(int(state.range(0)), int(state.range(1)), Content(state.range(2)), 1));
+    loadOnePicture(state, "Image1.jpg", true);
+    std::filesystem::current_path(old);
+}
+
+// 213 bytes, arithmetic-coded, declaring 16384 x 16384: refused, with its line on stderr, which
+// is kept out of the benchmark's output.
+void loadBomb(benchmark::State& state) {
+    makeContext();
+    auto old = std::filesystem::current_path();
+    std::filesystem::current_path(BOMB_FOLDER);
+    int savedStderr = dup(2);
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 2);
+    loadOnePicture(state, "arithmetic-16384x16384.jpg", false);
+    dup2(savedStderr, 2);
+    close(null);
+    close(savedStderr);
     std::filesystem::current_path(old);
 }
 
@@ -113,6 +193,13 @@ void frame(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(loadStep)->Args({800, 600})->Args({4000, 3000})->Unit(benchmark::kMillisecond);
+// Width, height, content.
+BENCHMARK(loadOne)
+    ->ArgsProduct({{800}, {600}, {detailed, photoLike}})
+    ->ArgsProduct({{6000}, {4000}, {detailed, photoLike}})
+    ->ArgsProduct({{16384}, {16384}, {detailed, photoLike}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(loadBomb)->Unit(benchmark::kMillisecond);
 // Fresh rolls (720), half unrolled (360), all at rest (-1).
 BENCHMARK(frame)->Arg(720)->Arg(360)->Arg(-1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -44,23 +44,16 @@ Rgba Offscreen::pixelAt(int x, int y) {
 
 std::vector<uint8_t> makeJpeg(int width, int height, const PixelSource& pixel,
                               JpegOptions options) {
-    int channels = options.cmyk ? 4 : 3;
-    std::vector<uint8_t> source(size_t(width) * height * channels);
+    std::vector<uint8_t> source(size_t(width) * height * 3);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             Rgba c = pixel(x, y);
-            uint8_t* p = &source[(size_t(y) * width + x) * channels];
-            if (options.cmyk) {
-                p[0] = uint8_t(255 - c.r), p[1] = uint8_t(255 - c.g), p[2] = uint8_t(255 - c.b);
-                p[3] = 0;
-            } else {
-                p[0] = uint8_t(c.r), p[1] = uint8_t(c.g), p[2] = uint8_t(c.b);
-            }
+            uint8_t* p = &source[(size_t(y) * width + x) * 3];
+            p[0] = uint8_t(c.r), p[1] = uint8_t(c.g), p[2] = uint8_t(c.b);
         }
     }
-    std::vector<uint8_t> bytes =
-        encodeJpeg(source.data(), width, height, options.cmyk ? TJPF_CMYK : TJPF_RGB,
-                   options.subsampling, options.quality, options.flags);
+    std::vector<uint8_t> bytes = encodeJpeg(source.data(), width, height, TJPF_RGB,
+                                            options.subsampling, options.quality, options.flags);
     EXPECT_FALSE(bytes.empty()) << "the test picture could not be encoded";
     return bytes;
 }

@@ -38,7 +38,6 @@ struct JpegOptions {
     int subsampling = 0; // TJSAMP_444
     int flags = 0;
     int quality = 95;
-    bool cmyk = false;
 };
 std::vector<uint8_t> makeJpeg(int width, int height, const PixelSource& pixel,
                               JpegOptions options = {});

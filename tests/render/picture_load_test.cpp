@@ -1,11 +1,17 @@
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <GL/gl.h>
+#include <sys/stat.h>
 #include <turbojpeg.h>
+#include <unistd.h>
 
 #include "core/scene.h"
+#include "libjpeg_files.h"
 #include "offscreen.h"
 #include "platform/picture.h"
 #include "platform/recording/record.h"
@@ -19,6 +25,9 @@ const Rgba fileColours[pictureCount] = {{250, 10, 10, 255},
                                         {10, 10, 250, 255},
                                         {250, 250, 10, 255},
                                         {10, 250, 250, 255}};
+
+// What the program decodes for: the drawing area.
+constexpr ShownSize shown{800, 600};
 
 Rgba noise(int x, int y) {
     return {(x * 37 + y * 11) % 256, (x * y * 7) % 256, (x ^ y) * 4 % 256, 255};
@@ -41,6 +50,11 @@ Rgba firstTexel(GLuint name) {
     return {texels[2], texels[1], texels[0], texels[3]};
 }
 
+Rgba pixelOf(const DecodedPicture& picture, uint32_t x, uint32_t y) {
+    const uint8_t* p = picture.pixels + size_t(y) * picture.pitch + size_t(x) * 4;
+    return {p[2], p[1], p[0], p[3]};
+}
+
 // Names that hold a texture object, among the first few hundred.
 int texturesMade() {
     int made = 0;
@@ -48,6 +62,12 @@ int texturesMade() {
         made += glIsTexture(name) ? 1 : 0;
     }
     return made;
+}
+
+// The line loadTexture prints for a file of the working directory that failed.
+std::string reasonLine(const std::string& fileName, const std::string& reason) {
+    return "ovelin: " + fileName + " in " + std::filesystem::current_path().string() + ": " +
+           reason + "\n";
 }
 
 using PictureLoad = Offscreen;
@@ -67,7 +87,9 @@ TEST_F(PictureLoad, FilesFillTheSlotsInOrderUpToTheFirstFailure) {
             }
         }
         WindowRecord display{};
+        testing::internal::CaptureStderr();
         glInit(&display);
+        std::string said = testing::internal::GetCapturedStderr();
 
         SCOPED_TRACE(c.missing ? c.missing : "none missing");
         for (int i = 0; i < pictureCount; ++i) {
@@ -82,11 +104,13 @@ TEST_F(PictureLoad, FilesFillTheSlotsInOrderUpToTheFirstFailure) {
         EXPECT_EQ(texturesMade(), c.loaded);
         if (c.loaded == pictureCount) {
             EXPECT_EQ(countCalls("showWarningBox"), 0);
+            EXPECT_EQ(said, "");
         } else {
             ASSERT_EQ(countCalls("showWarningBox"), 1);
             const RecordedCall& box = recordedCalls.back();
             EXPECT_EQ(box.numbers.at(0), recordedHandle(&display));
             EXPECT_EQ(box.text, "Can't load texture image|glInit - error !");
+            EXPECT_EQ(said, reasonLine(c.missing, "not found"));
         }
         // The rest of the start-up runs whatever failed.
         GLfloat position[4];
@@ -96,19 +120,6 @@ TEST_F(PictureLoad, FilesFillTheSlotsInOrderUpToTheFirstFailure) {
         EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
         EXPECT_EQ(rollField.rolls[0].length, 720);
     }
-}
-
-std::vector<uint8_t> withSize(std::vector<uint8_t> jpeg, int width, int height) {
-    // The baseline frame header: FF C0, length, precision, then height and width big-endian.
-    for (size_t i = 0; i + 9 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
-            jpeg[i + 5] = uint8_t(height >> 8), jpeg[i + 6] = uint8_t(height);
-            jpeg[i + 7] = uint8_t(width >> 8), jpeg[i + 8] = uint8_t(width);
-            return jpeg;
-        }
-    }
-    ADD_FAILURE() << "no frame header";
-    return jpeg;
 }
 
 std::vector<uint8_t> truncated(std::vector<uint8_t> jpeg) {
@@ -123,81 +134,225 @@ std::vector<uint8_t> garbled(std::vector<uint8_t> jpeg) {
     return jpeg;
 }
 
-TEST_F(PictureLoad, DamagedOrForeignFilesFailWithoutTouchingTheSlot) {
+void writeBytes(const std::vector<uint8_t>& bytes) {
+    ASSERT_TRUE(writeFile("Image3.jpg", bytes));
+}
+
+TEST_F(PictureLoad, BadFilesFailWithOneLineThatSaysWhy) {
     const std::vector<uint8_t> noisy = makeJpeg(64, 64, noise);
     const std::vector<uint8_t> pngHeader = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0,
                                             0,    0,   13,  'I', 'H',  'D',  'R',  0,    0,
                                             0,    16,  0,   0,   0,    16,   8,    6,    0};
+    const auto flat = [](int, int) { return Rgba{90, 120, 200, 255}; };
+    // Each puts Image3.jpg in place; the reason is the whole text after the folder, or, where it
+    // ends in "...", its start.
     const struct {
         const char* name;
-        std::vector<uint8_t> bytes;
-        bool write;
+        std::function<void()> make;
+        std::string reason;
     } cases[] = {
-        {"missing", {}, false},
-        {"empty", {}, true},
-        {"truncated", truncated(noisy), true},
-        {"corrupt scan", garbled(noisy), true},
-        {"PNG", pngHeader, true},
-        {"CMYK", makeJpeg(16, 16, noise, {.cmyk = true}), true},
-        {"65500 x 65500", withSize(solidJpeg(16, 16, fileColours[0]), 65500, 65500), true},
+        {"missing", [] {}, "not found"},
+        {"empty", [] { writeBytes({}); }, "empty"},
+        {"folder", [] { mkdir("Image3.jpg", 0700); }, "not a regular file"},
+        // Opened for reading, a FIFO would wait for a writer for ever.
+        {"FIFO", [] { mkfifo("Image3.jpg", 0600); }, "not a regular file"},
+        // Read, /dev/zero would never end.
+        {"link to /dev/zero", [] { symlink("/dev/zero", "Image3.jpg"); }, "not a regular file"},
+        {"a byte over the cap",
+         [] {
+             writeBytes({});
+             ASSERT_EQ(truncate("Image3.jpg", (off_t{256} << 20) + 1), 0);
+         },
+         "268435457 bytes, more than the 256 MiB a picture file may have"},
+        {"truncated", [&] { writeBytes(truncated(noisy)); }, "Premature end of JPEG file"},
+        {"corrupt scan", [&] { writeBytes(garbled(noisy)); }, "Corrupt JPEG data..."},
+        {"PNG", [&] { writeBytes(pngHeader); }, "Not a JPEG file: starts with 0x89 0x50"},
+        // Decompression bombs: a few hundred bytes that declare a picture of up to 16 GiB.
+        {"baseline declaring 65500 x 65500",
+         [&] { writeBytes(declaringSize(solidJpeg(16, 16, fileColours[0]), 65500, 65500)); },
+         "declares 65500 x 65500 pixels in only ..."},
+        {"arithmetic declaring 16384 x 16384",
+         [&] {
+             writeBytes(
+                 declaringSize(libjpegFile(16, 16, flat, {.arithmetic = true}), 16384, 16384));
+         },
+         "declares 16384 x 16384 pixels in only ..."},
+        {"progressive declaring 30000 x 20000",
+         [&] {
+             writeBytes(
+                 declaringSize(libjpegFile(64, 64, noise, {.progressive = true}), 30000, 20000));
+         },
+         "declares 30000 x 20000 pixels in only ..."},
+        // Enough bytes to hold the blocks it declares, but its coefficients would take 201 MiB.
+        {"progressive 8192 x 8192",
+         [&] {
+             writeBytes(
+                 declaringSize(libjpegFile(1024, 1024, noise, {.progressive = true}), 8192, 8192));
+         },
+         "needs more than 192 MiB to decode"},
+        {"190 scans", [&] { writeBytes(libjpegFile(64, 64, noise, {.scanPerCoefficient = true})); },
+         "more than 100 scans"},
     };
     for (const auto& c : cases) {
-        std::remove("Image3.jpg");
-        if (c.write) {
-            writeFile("Image3.jpg", c.bytes);
-        }
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove("Image3.jpg");
+        c.make();
         DecodedPicture picture{};
-        EXPECT_FALSE(decodePicture("Image3.jpg", picture)) << c.name;
-        EXPECT_EQ(loadTexture(nullptr, "Image3.jpg", 2), 0) << c.name;
-        EXPECT_EQ(textureTable.names[2], 0u) << c.name;
+        PictureFailure failure{};
+        EXPECT_FALSE(decodePicture("Image3.jpg", shown, picture, failure));
+        std::string reason = failure.reason;
+        if (c.reason.ends_with("...")) {
+            EXPECT_TRUE(reason.starts_with(c.reason.substr(0, c.reason.size() - 3))) << reason;
+        } else {
+            EXPECT_EQ(reason, c.reason);
+        }
+
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(loadTexture(nullptr, "Image3.jpg", 2), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), reasonLine("Image3.jpg", reason));
+        EXPECT_EQ(textureTable.names[2], 0u);
     }
     EXPECT_EQ(texturesMade(), 0);
+}
+
+TEST_F(PictureLoad, RegressionFilesStayRefused) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(PICTURE_REGRESSIONS)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        DecodedPicture picture{};
+        PictureFailure failure{};
+        EXPECT_FALSE(decodePicture(entry.path().c_str(), shown, picture, failure));
+        EXPECT_NE(failure.reason[0], '\0');
+        ++files;
+    }
+    EXPECT_GT(files, 0);
 }
 
 TEST_F(PictureLoad, UnusualButSoundJpegsLoad) {
     const Rgba grey{128, 128, 128, 255};
     const Rgba colour{200, 90, 30, 255};
+    const auto flat = [&](int, int) { return colour; };
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
-        uint32_t width, height;
+        uint32_t width, height; // as handed over
         Rgba firstPixel;
     } cases[] = {
         {"greyscale",
          makeJpeg(16, 16, [&](int, int) { return grey; }, {.subsampling = TJSAMP_GRAY}), 16, 16,
          grey},
-        {"progressive",
-         makeJpeg(32, 24, [&](int, int) { return colour; }, {.flags = TJFLAG_PROGRESSIVE}), 32, 24,
-         colour},
-        {"4:2:0", makeJpeg(40, 30, [&](int, int) { return colour; }, {.subsampling = TJSAMP_420}),
-         40, 30, colour},
+        {"progressive", makeJpeg(32, 24, flat, {.flags = TJFLAG_PROGRESSIVE}), 32, 24, colour},
+        {"4:2:0", makeJpeg(40, 30, flat, {.subsampling = TJSAMP_420}), 40, 30, colour},
         {"3 wide", solidJpeg(3, 5, colour), 3, 5, colour},
         {"1 x 1", solidJpeg(1, 1, colour), 1, 1, colour},
+        {"arithmetic", libjpegFile(48, 40, flat, {.arithmetic = true}), 48, 40, colour},
+        {"arithmetic, progressive",
+         libjpegFile(48, 40, flat, {.arithmetic = true, .progressive = true}), 48, 40, colour},
+        // No larger than the drawing area one way: left at its own size for the upload to scale.
+        {"640 x 480", solidJpeg(640, 480, colour), 640, 480, colour},
+        {"2000 x 500", solidJpeg(2000, 500, colour), 2000, 500, colour},
         {"800 x 600", solidJpeg(800, 600, colour), 800, 600, colour},
+        // Larger: scaled to the powers of two that GLU picks for 800 x 600.
+        {"4000 x 3000", solidJpeg(4000, 3000, colour), 1024, 512, colour},
+        // One flat colour in the fewest bytes Huffman coding allows, 4 blocks a byte: 1.6 million
+        // blocks in 400 KB, past the size any file may declare whatever its bytes.
+        {"flat 8192 x 8192", libjpegFile(8192, 8192, flat, {.optimalHuffman = true}), 1024, 512,
+         colour},
     };
     int loaded = 0;
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         writeFile("Image2.jpg", c.bytes);
         DecodedPicture picture{};
-        ASSERT_TRUE(decodePicture("Image2.jpg", picture)) << c.name;
-        EXPECT_EQ(picture.width, c.width) << c.name;
-        EXPECT_EQ(picture.height, c.height) << c.name;
-        EXPECT_GE(picture.pitch, c.width * 4) << c.name;
-        EXPECT_EQ(picture.pitch % 4, 0u) << c.name;
+        PictureFailure failure{};
+        ASSERT_TRUE(decodePicture("Image2.jpg", shown, picture, failure)) << failure.reason;
+        EXPECT_EQ(picture.width, c.width);
+        EXPECT_EQ(picture.height, c.height);
+        EXPECT_GE(picture.pitch, c.width * 4);
+        EXPECT_EQ(picture.pitch % 4, 0u);
         releasePicture(picture);
 
         textureTable.names[1] = 0;
-        EXPECT_EQ(loadTexture(nullptr, "Image2.jpg", 1), 1) << c.name;
-        ASSERT_NE(textureTable.names[1], 0u) << c.name;
-        EXPECT_EQ(texturesMade(), ++loaded) << c.name;
-        EXPECT_PRED2(near, firstTexel(textureTable.names[1]), c.firstPixel) << c.name;
+        EXPECT_EQ(loadTexture(nullptr, "Image2.jpg", 1), 1);
+        ASSERT_NE(textureTable.names[1], 0u);
+        EXPECT_EQ(texturesMade(), ++loaded);
+        EXPECT_PRED2(near, firstTexel(textureTable.names[1]), c.firstPixel);
+    }
+}
+
+TEST_F(PictureLoad, ScaledPicturesKeepTheirLayout) {
+    // Four quadrants of a picture larger than shown, and the colour of each after scaling; the
+    // quadrants' edges are averaged, their middles not.
+    const Rgba corners[4] = {
+        {0, 160, 40, 255}, {30, 60, 200, 255}, {220, 200, 20, 255}, {120, 120, 120, 255}};
+    const struct {
+        uint32_t width, height;
+        ShownSize shown;
+        uint32_t handedWidth, handedHeight;
+    } cases[] = {
+        {4000, 3000, {800, 600}, 1024, 512}, {6000, 4000, {800, 600}, 1024, 512},
+        {3200, 600, {800, 600}, 3200, 600},  {1024, 1024, {800, 600}, 1024, 512},
+        {1024, 512, {800, 600}, 1024, 512},  {4000, 3000, {100, 100}, 128, 128},
+        {4000, 3000, {90, 90}, 64, 64},      {1999, 1501, {1000, 770}, 1024, 1024},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " for " +
+                     std::to_string(c.shown.width) + " x " + std::to_string(c.shown.height));
+        const uint32_t w = c.width, h = c.height;
+        writeFile("Image1.jpg", makeJpeg(int(w), int(h), [&](int x, int y) {
+                      return corners[(uint32_t(y) < h / 2 ? 0 : 2) + (uint32_t(x) < w / 2 ? 0 : 1)];
+                  }));
+        DecodedPicture picture{};
+        PictureFailure failure{};
+        ASSERT_TRUE(decodePicture("Image1.jpg", c.shown, picture, failure)) << failure.reason;
+        ASSERT_EQ(picture.width, c.handedWidth);
+        ASSERT_EQ(picture.height, c.handedHeight);
+        for (int i = 0; i < 4; ++i) {
+            uint32_t x = picture.width / 4 * (i % 2 ? 3 : 1);
+            uint32_t y = picture.height / 4 * (i / 2 ? 3 : 1);
+            EXPECT_PRED2(near, pixelOf(picture, x, y), corners[i]) << "quadrant " << i;
+        }
+        releasePicture(picture);
+    }
+}
+
+TEST_F(PictureLoad, PrintInksShowTheirColours) {
+    // Inks 0 to 255; on the screen each ink takes its share of the white paper away.
+    const struct {
+        Ink ink;
+        Rgba shows;
+    } inks[] = {
+        {{255, 0, 0, 0}, {0, 255, 255, 255}},    {{0, 255, 0, 0}, {255, 0, 255, 255}},
+        {{0, 0, 255, 0}, {255, 255, 0, 255}},    {{0, 0, 0, 0}, {255, 255, 255, 255}},
+        {{0, 0, 0, 255}, {0, 0, 0, 255}},        {{0, 0, 0, 128}, {127, 127, 127, 255}},
+        {{128, 0, 64, 64}, {95, 191, 143, 255}},
+    };
+    const struct {
+        const char* name;
+        InkFile kind;
+    } kinds[] = {{"Adobe YCCK", InkFile::AdobeYcck},
+                 {"Adobe CMYK", InkFile::AdobeCmyk},
+                 {"plain CMYK", InkFile::PlainCmyk}};
+    for (const auto& kind : kinds) {
+        for (const auto& c : inks) {
+            SCOPED_TRACE(std::string(kind.name) + " ink " + std::to_string(c.ink.c) + " " +
+                         std::to_string(c.ink.m) + " " + std::to_string(c.ink.y) + " " +
+                         std::to_string(c.ink.k));
+            writeFile("Image4.jpg", inkFile(16, 16, c.ink, kind.kind));
+            DecodedPicture picture{};
+            PictureFailure failure{};
+            ASSERT_TRUE(decodePicture("Image4.jpg", shown, picture, failure)) << failure.reason;
+            EXPECT_PRED2(near, pixelOf(picture, 5, 5), c.shows);
+            releasePicture(picture);
+        }
     }
 }
 
 TEST_F(PictureLoad, PureRedReachesThePixelsAsBlueGreenRed) {
     writeFile("Image1.jpg", solidJpeg(8, 8, {255, 0, 0, 255}));
     DecodedPicture picture{};
-    ASSERT_TRUE(decodePicture("Image1.jpg", picture));
+    PictureFailure failure{};
+    ASSERT_TRUE(decodePicture("Image1.jpg", shown, picture, failure));
     const uint8_t* p = picture.pixels;
     EXPECT_PRED2(near, (Rgba{p[0], p[1], p[2], 0}), (Rgba{0, 0, 255, 0}));
     releasePicture(picture);
@@ -212,7 +367,8 @@ TEST_F(PictureLoad, PaddedRowsAreUploadedBackToBack) {
                   return Rgba{x * 120, y * 80, 255 - x * 100 - y * 30, 255};
               }));
     DecodedPicture picture{};
-    ASSERT_TRUE(decodePicture("Image1.jpg", picture));
+    PictureFailure failure{};
+    ASSERT_TRUE(decodePicture("Image1.jpg", shown, picture, failure));
     ASSERT_EQ(picture.pitch, 16u);
     ASSERT_EQ(loadTexture(nullptr, "Image1.jpg", 0), 1);
 

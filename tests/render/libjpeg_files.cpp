@@ -1,0 +1,109 @@
+#include "libjpeg_files.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include <jpeglib.h>
+
+namespace {
+
+std::vector<uint8_t> encode(int width, int height, int components, J_COLOR_SPACE input,
+                            const std::function<void(jpeg_compress_struct&)>& setUp,
+                            const std::function<void(int y, uint8_t* row)>& fillRow) {
+    jpeg_compress_struct encoder;
+    jpeg_error_mgr errors;
+    encoder.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&encoder);
+    unsigned char* bytes = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&encoder, &bytes, &size);
+    encoder.image_width = JDIMENSION(width);
+    encoder.image_height = JDIMENSION(height);
+    encoder.input_components = components;
+    encoder.in_color_space = input;
+    jpeg_set_defaults(&encoder);
+    jpeg_set_quality(&encoder, 95, TRUE);
+    setUp(encoder);
+    jpeg_start_compress(&encoder, TRUE);
+    std::vector<uint8_t> row(size_t(width) * components);
+    while (encoder.next_scanline < encoder.image_height) {
+        fillRow(int(encoder.next_scanline), row.data());
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&encoder, rows, 1);
+    }
+    jpeg_finish_compress(&encoder);
+    jpeg_destroy_compress(&encoder);
+    std::vector<uint8_t> file(bytes, bytes + size);
+    std::free(bytes);
+    return file;
+}
+
+} // namespace
+
+std::vector<uint8_t> libjpegFile(int width, int height, const PixelSource& pixel,
+                                 LibjpegOptions options) {
+    return encode(
+        width, height, 3, JCS_RGB,
+        [&](jpeg_compress_struct& encoder) {
+            encoder.arith_code = options.arithmetic;
+            encoder.optimize_coding = options.optimalHuffman;
+            if (options.progressive) {
+                jpeg_simple_progression(&encoder);
+            }
+            if (options.scanPerCoefficient) {
+                // One DC scan, then 63 scans a component: 190 for a colour picture.
+                static jpeg_scan_info scans[1 + 3 * 63];
+                scans[0] = {3, {0, 1, 2, 0}, 0, 0, 0, 0};
+                int n = 1;
+                for (int component = 0; component < 3; ++component) {
+                    for (int k = 1; k < 64; ++k) {
+                        scans[n++] = {1, {component, 0, 0, 0}, k, k, 0, 0};
+                    }
+                }
+                encoder.scan_info = scans;
+                encoder.num_scans = n;
+            }
+        },
+        [&](int y, uint8_t* row) {
+            for (int x = 0; x < width; ++x) {
+                Rgba c = pixel(x, y);
+                row[x * 3] = uint8_t(c.r), row[x * 3 + 1] = uint8_t(c.g),
+                        row[x * 3 + 2] = uint8_t(c.b);
+            }
+        });
+}
+
+std::vector<uint8_t> inkFile(int width, int height, Ink ink, InkFile kind) {
+    const bool inverted = kind != InkFile::PlainCmyk;
+    return encode(
+        width, height, 4, JCS_CMYK,
+        [&](jpeg_compress_struct& encoder) {
+            jpeg_set_colorspace(&encoder, kind == InkFile::AdobeYcck ? JCS_YCCK : JCS_CMYK);
+            encoder.write_Adobe_marker = inverted;
+        },
+        [&](int, uint8_t* row) {
+            for (int x = 0; x < width; ++x) {
+                const int inks[4] = {ink.c, ink.m, ink.y, ink.k};
+                for (int i = 0; i < 4; ++i) {
+                    row[x * 4 + i] = uint8_t(inverted ? 255 - inks[i] : inks[i]);
+                }
+            }
+        });
+}
+
+std::vector<uint8_t> declaringSize(std::vector<uint8_t> jpeg, int width, int height) {
+    // A frame header: FF C0 to FF CF but for C4 (Huffman tables), C8 (reserved) and CC
+    // (arithmetic conditioning); then length, precision, height and width, big-endian.
+    for (size_t i = 0; i + 9 < jpeg.size(); ++i) {
+        uint8_t code = jpeg[i + 1];
+        if (jpeg[i] == 0xFF && code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 &&
+            code != 0xCC) {
+            jpeg[i + 5] = uint8_t(height >> 8), jpeg[i + 6] = uint8_t(height);
+            jpeg[i + 7] = uint8_t(width >> 8), jpeg[i + 8] = uint8_t(width);
+            return jpeg;
+        }
+    }
+    ADD_FAILURE() << "no frame header";
+    return jpeg;
+}
