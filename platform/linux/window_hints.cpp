@@ -1,5 +1,6 @@
 #include "platform/linux/window_hints.h"
 
+#include "platform/dialog.h"
 #include "platform/window.h"
 
 WindowManagerHints windowManagerHints(uint32_t style, uint32_t extendedStyle) {
@@ -22,10 +23,8 @@ WindowManagerHints windowManagerHints(uint32_t style, uint32_t extendedStyle) {
         hints.functions |= MWM_FUNC_RESIZE;
         hints.decorations |= MWM_DECOR_RESIZEH;
     }
-    // A tool window: a small caption and no taskbar button.
-    if ((extendedStyle & WS_EX_TOOLWINDOW) != 0) {
-        hints.utility = true;
-        hints.skipTaskbar = true;
-    }
+    // A dialog's frame; a tool window has no taskbar button.
+    hints.dialog = (style & DS_MODALFRAME) != 0;
+    hints.skipTaskbar = (extendedStyle & WS_EX_TOOLWINDOW) != 0;
     return hints;
 }

@@ -23,7 +23,7 @@ inline constexpr uint32_t MWM_DECOR_MAXIMIZE = 1u << 6;
 struct WindowManagerHints {
     uint32_t functions;   // MWM_FUNC_* offered
     uint32_t decorations; // MWM_DECOR_* drawn
-    bool utility;         // _NET_WM_WINDOW_TYPE_UTILITY rather than a normal window
+    bool dialog;          // _NET_WM_WINDOW_TYPE_DIALOG rather than a normal window
     bool skipTaskbar;     // _NET_WM_STATE_SKIP_TASKBAR
 };
 

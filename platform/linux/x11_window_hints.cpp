@@ -13,7 +13,7 @@ void setWindowManagerHints(void* display, unsigned long window, const WindowMana
     XChangeProperty(x, window, motifHints, motifHints, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(motif), 5);
     const Atom type = XInternAtom(
-        x, hints.utility ? "_NET_WM_WINDOW_TYPE_UTILITY" : "_NET_WM_WINDOW_TYPE_NORMAL", False);
+        x, hints.dialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL", False);
     XChangeProperty(x, window, XInternAtom(x, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);
     const Atom netState = XInternAtom(x, "_NET_WM_STATE", False);

@@ -249,10 +249,11 @@ no_glx_*)
     [ "$("$probe" count Ovelin)" = 0 ] || fail "a display window is left"
     ;;
 wm_windowed)
-    # The dialog as its template describes it: a tool window (no taskbar entry) with a caption and
-    # a close box, which cannot be resized or maximised.
-    hasProperty "$dialog" "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_UTILITY" ||
-        fail "the dialog is not a tool window"
+    # The dialog as its template describes it: a dialog, with the keyboard, without a taskbar
+    # entry, with a caption and a close box, which cannot be resized or maximised.
+    hasProperty "$dialog" "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG" ||
+        fail "the dialog is not a dialog to the window manager"
+    "$probe" focus 'Intro Setup' 10 || fail "the dialog has not the keyboard"
     hasProperty "$dialog" "_NET_WM_STATE(ATOM) = .*_NET_WM_STATE_SKIP_TASKBAR" ||
         fail "the dialog has a taskbar entry"
     hasProperty "$dialog" 'WM_CLASS(STRING) = "ovelin", "Ovelin"' || fail "the dialog's class"
