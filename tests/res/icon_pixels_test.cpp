@@ -37,7 +37,7 @@ TEST(IconPixels, EachPixelIsItsPaletteEntryOpaque) {
     const IconPixels rgba = iconPixels(cornerIcon());
     for (const PixelCase& c : pixelCases) {
         SCOPED_TRACE(testing::Message() << "pixel (" << c.x << ", " << c.y << ")");
-        const uint8_t* pixel = &rgba[(c.y * iconSide + c.x) * 4];
+        const uint8_t* pixel = &rgba[static_cast<size_t>(c.y * iconSide + c.x) * 4];
         EXPECT_EQ(pixel[0], c.entry * 16 + 1);
         EXPECT_EQ(pixel[1], c.entry * 16 + 2);
         EXPECT_EQ(pixel[2], c.entry * 16 + 3);
