@@ -1,11 +1,32 @@
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "platform/linux/display_guardian.h"
+#include "shell/command_line.h"
 #include "shell/program_entry.h"
 
 int main(int argc, char** argv) {
+    // Not a user's option: the show starts a copy of the program this way to guard the display.
     if (argc == 3 && std::strcmp(argv[1], displayGuardianOption) == 0)
         return runDisplayGuardian(std::atoi(argv[2]));
+    const CommandLine commandLine = parseCommandLine(argc, argv);
+    if (!commandLine.error.empty()) {
+        std::fprintf(stderr, "ovelin: %s\n", commandLine.error.c_str());
+        printUsage(stderr);
+        return 2;
+    }
+    if (commandLine.option != nullptr)
+        return commandLine.option->run();
+    // The show reads its pictures from the working folder; everything from here on is as if the
+    // program had been started there.
+    if (commandLine.folder != nullptr && chdir(commandLine.folder) != 0) {
+        std::fprintf(stderr, "ovelin: cannot enter the folder '%s': %s\n", commandLine.folder,
+                     std::strerror(errno));
+        return 2;
+    }
     programEntry();
 }

@@ -9,6 +9,7 @@
 #include "platform/linux/sdl_x11.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "res/icon_pixels.h"
 
 DeviceContextRecord displayWindow;
 
@@ -18,20 +19,12 @@ WindowClass registeredClass;
 char registeredName[64];
 
 void setIcon(SDL_Window* window, const IconImage& icon) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA32);
+    IconPixels pixels = iconPixels(icon);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), iconSide, iconSide, 32,
+                                                              iconSide * 4, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr)
         return;
-    for (int y = 0; y < 32; ++y) {
-        auto* row = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
-        for (int x = 0; x < 32; ++x) {
-            const uint8_t pair = icon.pixels[(y * 32 + x) / 2];
-            const uint8_t* rgb = icon.palette[x % 2 == 0 ? pair >> 4 : pair & 0x0F];
-            row[x * 4 + 0] = rgb[0];
-            row[x * 4 + 1] = rgb[1];
-            row[x * 4 + 2] = rgb[2];
-            row[x * 4 + 3] = 255;
-        }
-    }
+    // SDL keeps a copy of the pixels, not the surface.
     SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);
 }

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include <GL/osmesa.h>
-#include <png.h>
 #include <turbojpeg.h>
 #include <unistd.h>
 
@@ -24,6 +23,7 @@
 #include "render/draw_scene.h"
 #include "render/render_state.h"
 #include "tools/jpeg_writer/jpeg_writer.h"
+#include "tools/png_writer/png_writer.h"
 
 namespace {
 
@@ -71,17 +71,6 @@ bool paintLandscape(const char* fileName) {
         }
     }
     return writeFile(fileName, encodeJpeg(rgb.data(), width, height, TJPF_RGB, TJSAMP_444, 92));
-}
-
-bool writePng(const std::string& fileName, const std::vector<unsigned char>& rgba) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = displayConfig.width;
-    image.height = displayConfig.height;
-    image.format = PNG_FORMAT_RGBA;
-    // OSMesa's rows run bottom up: a negative stride writes them top down.
-    int stride = -displayConfig.width * 4;
-    return png_image_write_to_file(&image, fileName.c_str(), 0, rgba.data(), stride, nullptr) != 0;
 }
 
 } // namespace
@@ -134,7 +123,9 @@ int main(int argc, char** argv) {
         showState.fadeLevel = request.fadeLevel;
         drawScene();
         glFinish();
-        drawn = writePng(request.outFile, frame);
+        // OSMesa's rows run bottom up.
+        drawn = writePng(request.outFile, frame.data(), displayConfig.width, displayConfig.height,
+                         -displayConfig.width * 4);
     }
     if (context) {
         OSMesaDestroyContext(context);

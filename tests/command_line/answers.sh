@@ -1,0 +1,48 @@
+#!/bin/sh
+# answers.sh OVELIN VERSION WORKDIR: the program's answers to command lines that need no display,
+# run with none: the exit status, what goes to stdout and to stderr.
+set -eu
+ovelin=$1
+version=$2
+work=$3
+rm -rf "$work"
+mkdir -p "$work/folder"
+touch "$work/file"
+failed=0
+
+# expect STATUS STREAM PATTERN ARGUMENT...: ovelin ARGUMENT... ends with STATUS, prints a line
+# matching PATTERN (grep -E) on STREAM (out or err), and nothing on the other stream.
+expect() {
+    status=$1 stream=$2 pattern=$3
+    shift 3
+    actual=0
+    (cd "$work" && exec env -u DISPLAY "$ovelin" "$@") >"$work/out" 2>"$work/err" || actual=$?
+    other=err
+    [ "$stream" = out ] || other=out
+    problem=""
+    [ "$actual" = "$status" ] || problem="status $actual, not $status"
+    grep -Eq -- "$pattern" "$work/$stream" || problem="$problem; no line /$pattern/ on std$stream"
+    [ ! -s "$work/$other" ] || problem="$problem; something on std$other"
+    if [ -n "$problem" ]; then
+        echo "FAIL: ovelin $*: $problem" >&2
+        sed 's/^/  stdout: /' "$work/out" >&2
+        sed 's/^/  stderr: /' "$work/err" >&2
+        failed=1
+    fi
+}
+
+expect 0 out '^Usage: ovelin \[FOLDER\]$' --help
+expect 0 out '^  --version +print the version and exit$' --help
+expect 0 out "^ovelin $version\$" --version
+expect 0 out "^ovelin $version\$" folder --version
+expect 2 err "^ovelin: unknown option '--no-such-option'\$" --no-such-option
+expect 2 err '^Usage: ovelin \[FOLDER\]$' --no-such-option
+expect 2 err "^ovelin: more than one folder: 'folder' and 'folder'\$" folder folder
+expect 2 err "^ovelin: cannot enter the folder 'missing': No such file or directory\$" missing
+expect 2 err "^ovelin: cannot enter the folder 'file': Not a directory\$" file
+expect 2 err "^ovelin: cannot enter the folder '': No such file or directory\$" ''
+# The folder is entered before the display is opened: there is none here.
+expect 1 err '^ovelin: cannot open the display' folder
+expect 1 err '^ovelin: cannot open the display' "$work/folder"
+expect 1 err '^ovelin: cannot open the display' -- folder
+exit $failed

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/command_line.h"
+
+namespace {
+
+struct CommandLineCase {
+    std::vector<const char*> arguments; // after the program's name
+    const char* option;                 // the option's name; null for the show
+    const char* folder;                 // null for the working folder; not looked at on an error
+    const char* error;                  // empty when the command line is taken
+};
+
+const CommandLineCase commandLineCases[] = {
+    {{}, nullptr, nullptr, ""},
+    {{"pictures"}, nullptr, "pictures", ""},
+    {{"/home/me/Pictures/show"}, nullptr, "/home/me/Pictures/show", ""},
+    {{"-"}, nullptr, "-", ""},
+    {{""}, nullptr, "", ""},
+    {{"--help"}, "--help", nullptr, ""},
+    {{"--version"}, "--version", nullptr, ""},
+    // The first option answers, wherever it stands and whatever follows it.
+    {{"pictures", "--version"}, "--version", "pictures", ""},
+    {{"--help", "--version"}, "--help", nullptr, ""},
+    {{"--help", "--no-such-option"}, "--help", nullptr, ""},
+    {{"--help", "a", "b"}, "--help", nullptr, ""},
+    // Options are matched whole.
+    {{"--no-such-option"}, nullptr, nullptr, "unknown option '--no-such-option'"},
+    {{"-h"}, nullptr, nullptr, "unknown option '-h'"},
+    {{"--hel"}, nullptr, nullptr, "unknown option '--hel'"},
+    {{"--help=all"}, nullptr, nullptr, "unknown option '--help=all'"},
+    {{"-help"}, nullptr, nullptr, "unknown option '-help'"},
+    {{"--no-such-option", "--help"}, nullptr, nullptr, "unknown option '--no-such-option'"},
+    {{"pictures", "-x"}, nullptr, nullptr, "unknown option '-x'"},
+    {{"a", "b"}, nullptr, nullptr, "more than one folder: 'a' and 'b'"},
+    {{"a", "b", "--help"}, nullptr, nullptr, "more than one folder: 'a' and 'b'"},
+    // After "--" everything is a folder.
+    {{"--"}, nullptr, nullptr, ""},
+    {{"--", "--help"}, nullptr, "--help", ""},
+    {{"--", "-x"}, nullptr, "-x", ""},
+    {{"--", "--"}, nullptr, "--", ""},
+    {{"pictures", "--", "--help"},
+     nullptr,
+     nullptr,
+     "more than one folder: 'pictures' and '--help'"},
+};
+
+TEST(CommandLine, ReadsEachCase) {
+    for (const CommandLineCase& c : commandLineCases) {
+        std::vector<const char*> argv = {"ovelin"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        std::string shown;
+        for (const char* argument : c.arguments)
+            shown += std::string(" [") + argument + "]";
+        SCOPED_TRACE("ovelin" + shown);
+        const CommandLine commandLine =
+            parseCommandLine(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(commandLine.error, c.error);
+        EXPECT_STREQ(commandLine.option != nullptr ? commandLine.option->name : nullptr, c.option);
+        // What a refused command line names as its folder is never used.
+        if (commandLine.error.empty()) {
+            EXPECT_STREQ(commandLine.folder, c.folder);
+        }
+    }
+}
+
+} // namespace
