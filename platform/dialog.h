@@ -42,8 +42,8 @@ struct DialogItemTemplate {
     const char* title;
 };
 
-// A dialog template: the dialog's own styles, rectangle, caption and font, and its items in tab
-// and z order. It has no menu and is of the standard dialog class.
+// A dialog template: the dialog's own styles, rectangle, caption, font and icon, and its items in
+// tab and z order. It has no menu and is of the standard dialog class.
 struct DialogTemplate {
     uint16_t dlgVer;
     uint16_t signature;
@@ -62,6 +62,7 @@ struct DialogTemplate {
     uint8_t charset;
     const char* typeface;
     const DialogItemTemplate* items;
+    const IconImage* icon; // what the caption and the desktop show for the dialog; null for none
 };
 
 // A font made by createFont; the backend's own record.

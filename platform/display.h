@@ -14,13 +14,6 @@ inline constexpr uint32_t CS_VREDRAW = 0x0001;
 inline constexpr uint32_t CS_HREDRAW = 0x0002;
 inline constexpr uint32_t CS_OWNDC = 0x0020;
 
-// A window's icon: 32 x 32 pixels, each a 4-bit index into 16 RGB colours, two pixels a byte
-// (the left one in the high nibble), the top row first.
-struct IconImage {
-    uint8_t palette[16][3];
-    uint8_t pixels[32 * 32 / 2];
-};
-
 struct WindowClass {
     uint32_t style;
     WindowProcedure procedure;

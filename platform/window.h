@@ -10,6 +10,13 @@
 // once, first of all, before any window is made.
 bool openDisplay();
 
+// A window's icon: 32 x 32 pixels, each a 4-bit index into 16 RGB colours, two pixels a byte
+// (the left one in the high nibble), the top row first.
+struct IconImage {
+    uint8_t palette[16][3];
+    uint8_t pixels[32 * 32 / 2];
+};
+
 // Window styles, with the bits the original platform gives them.
 inline constexpr uint32_t WS_CHILD = 0x40000000;
 inline constexpr uint32_t WS_VISIBLE = 0x10000000;

@@ -1,5 +1,7 @@
 #include "res/launch_dialog_template.h"
 
+#include "res/icon.h"
+
 namespace {
 
 constexpr uint32_t pushButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
@@ -19,7 +21,8 @@ constexpr DialogItemTemplate launchDialogItems[] = {
 } // namespace
 
 // A small caption and no taskbar button; not visible, so the dialog is made hidden. The
-// template's "Arial" is not what the controls show: the dialog gives them a font of its own.
+// template's "Arial" is not what the controls show: the dialog gives them a font of its own. It
+// carries the program's icon, as the display window does.
 constexpr DialogTemplate launchDialogTemplate = {
     1,
     0xFFFF,
@@ -38,4 +41,5 @@ constexpr DialogTemplate launchDialogTemplate = {
     0,
     "Arial",
     launchDialogItems,
+    &programIcon,
 };

@@ -2,9 +2,11 @@
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Round_Button.H>
 
 #include "platform/dialog.h"
+#include "platform/icon_pixels.h"
 #include "platform/linux/desktop.h"
 #include "platform/linux/fltk_window.h"
 #include "platform/messages.h"
@@ -86,6 +88,12 @@ Window createDialog(const DialogTemplate& dialogTemplate, WindowProcedure proced
                              pixels(dialogTemplate.cy, down, 8), dialogTemplate.title);
     // Resizing the dialog leaves its controls where they are.
     window->resizable(nullptr);
+    if (dialogTemplate.icon != nullptr) {
+        // FLTK copies the image into the window's icon.
+        const IconPixels pixels = iconPixels(*dialogTemplate.icon);
+        const Fl_RGB_Image icon(pixels.data(), iconSide, iconSide, 4);
+        window->icon(&icon);
+    }
     window->callback(windowCallback);
     FltkWindow* record = makeRecord(window, procedure, 0, nullptr);
     record->dialog = &record->window;

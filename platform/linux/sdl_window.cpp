@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "platform/display.h"
+#include "platform/icon_pixels.h"
 #include "platform/linux/desktop.h"
 #include "platform/linux/display_guardian.h"
 #include "platform/linux/sdl_display.h"
 #include "platform/linux/sdl_x11.h"
 #include "platform/messages.h"
 #include "platform/window.h"
-#include "res/icon_pixels.h"
 
 DeviceContextRecord displayWindow;
 

@@ -257,6 +257,7 @@ wm_windowed)
     hasProperty "$dialog" "_NET_WM_STATE(ATOM) = .*_NET_WM_STATE_SKIP_TASKBAR" ||
         fail "the dialog has a taskbar entry"
     hasProperty "$dialog" 'WM_CLASS(STRING) = "ovelin", "Ovelin"' || fail "the dialog's class"
+    hasProperty "$dialog" "_NET_WM_ICON(CARDINAL) = .*Icon (32 x 32)" || fail "the dialog has no icon"
     hasProperty "$dialog" "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x24, 0x1a," ||
         fail "the dialog asks for more than a caption with a close box"
     actions=$(allowedActions "$dialog")

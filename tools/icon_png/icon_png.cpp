@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "res/icon.h"
-#include "res/icon_pixels.h"
+#include "platform/icon_pixels.h"
 #include "tools/png_writer/png_writer.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "res/icon_pixels.h"
+#include "platform/icon_pixels.h"
 
 IconPixels iconPixels(const IconImage& icon) {
     IconPixels rgba;

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/display.h"
+#include "platform/window.h"
 
 // An icon's 32 x 32 pixels as 4 bytes each, red, green, blue and alpha (always 255), the top row
 // first and the rows packed: what the window icon, the dialog's icon and the icon files are

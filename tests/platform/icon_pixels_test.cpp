@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "res/icon_pixels.h"
+#include "platform/icon_pixels.h"
 
 namespace {
 
