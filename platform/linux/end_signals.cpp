@@ -36,8 +36,13 @@ void catchEndSignals() {
     sigemptyset(&action.sa_mask);
     // Reads of the picture files and the like carry on where the signal found them.
     action.sa_flags = SA_RESTART;
-    for (int signal : endSignals)
+    for (int signal : endSignals) {
+        // A signal ignored from the start stays so, as a shell's background job or nohup wants.
+        struct sigaction inherited {};
+        if (sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+            continue;
         sigaction(signal, &action, nullptr);
+    }
 }
 
 bool takeEndSignal() {

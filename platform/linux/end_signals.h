@@ -4,7 +4,7 @@
 // given back in the usual order. The handler only notes the signal, wakes the event loop and ends
 // a warning box that is up; the event pump turns the note into WM_CLOSE.
 
-// Installs the handlers; once, before any window is made.
+// Installs the handlers, where the signal is not ignored already; once, before any window is made.
 void catchEndSignals();
 
 // Whether an end signal has arrived since the last call that returned true.
