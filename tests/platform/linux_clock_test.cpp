@@ -37,17 +37,23 @@ TEST(LinuxClock, TickCountIsMonotonicMilliseconds) {
     EXPECT_LE(ticks - before, after - before); // between the two, modulo 2^32
 }
 
-// Both clocks run from the same source: over a pause they move alike, to within a millisecond.
+// Both clocks run from the same source: over a pause they move alike. Each tick count is read
+// between two counter readings, so the check holds however long the thread waits between reads.
 TEST(LinuxClock, TickCountAndCounterMoveTogether) {
+    const int64_t before0 = counterNow();
     const uint32_t ticks0 = tickCount();
-    const int64_t counter0 = counterNow();
+    const int64_t after0 = counterNow();
     const timespec pause{0, 30'000'000};
     nanosleep(&pause, nullptr);
+    const int64_t before1 = counterNow();
     const uint32_t ticks1 = tickCount();
-    const int64_t counter1 = counterNow();
-    const int64_t counterMilliseconds = (counter1 - counter0) / 10'000;
-    EXPECT_GE(counterMilliseconds, 30);
-    EXPECT_NEAR(static_cast<int64_t>(ticks1 - ticks0), counterMilliseconds, 1);
+    const int64_t after1 = counterNow();
+    constexpr int64_t ticksPerMillisecond = 10'000;
+    const int64_t ticks = static_cast<int64_t>(ticks1 - ticks0);
+    // A millisecond either way for the tick count's rounding down.
+    EXPECT_GE(ticks, (before1 - after0) / ticksPerMillisecond - 1);
+    EXPECT_LE(ticks, (after1 - before0) / ticksPerMillisecond + 1);
+    EXPECT_GE(ticks, 30);
 }
 
 } // namespace
