@@ -28,13 +28,12 @@ int32_t systemMetric(int32_t index) {
 }
 
 void showWindow(Window window, int32_t command) {
-    FltkWindow* record = fltkWindow(window);
     if (window->kind == displayWindowKind) {
         showDisplayWindow(window, command);
     } else if (command == SW_HIDE) {
         fltkWidget(window)->hide();
         syncDialogConnection();
-    } else if (record->dialog == window) {
+    } else if (const FltkWindow* record = fltkWindow(window); record->dialog == window) {
         showDialogWindow(fltkWidget(window), record->style, record->extendedStyle);
     } else {
         fltkWidget(window)->show();

@@ -138,9 +138,15 @@ clickWarningAway() {
     "$probe" gone 'glInit - error !' 10 || fail "warning box still there after a click on OK"
 }
 
+# screenIs PATTERN: the screen's size and millimetres ("1024x768 270x203") match PATTERN.
+screenIs() {
+    case $("$probe" screen) in $1) return 0 ;; esac
+    return 1
+}
+
 # The desktop as the program found it: the screen's own size and millimetres, within a second.
 checkDesktopBack() {
-    within 1 sh -c "[ \"\$('$probe' screen)\" = '1024x768 270x203' ]" ||
+    within 1 screenIs '1024x768 270x203' ||
         fail "screen $("$probe" screen) a second after the end, not 1024x768 270x203"
     within 5 eval "! pgrep -f '^ovelin --display-guardian $showPid\$' >/dev/null" ||
         fail "the guardian is left"
@@ -307,7 +313,7 @@ wm_fullscreen)
     within 10 test -s "$work/panel.txt" || fail "no panel"
     run
     window=$(displayWindow)
-    within 10 sh -c "[ \"\$('$probe' screen | cut -d' ' -f1)\" = 800x600 ]" ||
+    within 10 screenIs '800x600 *' ||
         fail "the display is not at 800 x 600"
     checkGeometry "$window" 0 0 800 600
     checkLook "$window" fullscreen
