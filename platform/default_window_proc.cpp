@@ -1,9 +1,9 @@
-#include "platform/display.h"
+#include "platform/display_window.h"
 #include "platform/messages.h"
 #include "platform/queue.h"
 #include "platform/window.h"
 
-LResult defaultWindowProc(Window window, uint32_t code, WParam wParam, LParam) {
+LResult defaultWindowProc(WindowHandle window, uint32_t code, WParam wParam, LParam) {
     if (code == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) {
         // Sent, not posted: the window's own procedure decides what a close means before the
         // command returns.

@@ -67,7 +67,7 @@ struct DialogTemplate {
 
 // A font made by createFont; the backend's own record.
 struct FontRecord;
-using Font = FontRecord*;
+using FontHandle = FontRecord*;
 
 // Makes a modeless dialog from the template and returns at once: the caller's message loop runs
 // it. The dialog is hidden (no template here has WS_VISIBLE); its items are its controls, at the
@@ -81,25 +81,25 @@ using Font = FontRecord*;
 // - keys do nothing: no focus moves between controls, Enter and Escape press nothing and close
 //   nothing.
 // Null, and nothing made, when the dialog cannot be made (no display open).
-Window createDialog(const DialogTemplate& dialogTemplate, WindowProcedure procedure);
+WindowHandle createDialog(const DialogTemplate& dialogTemplate, WindowProcedure procedure);
 
 // The dialog's control with the given id; null if it has none.
-Window dialogItem(Window dialog, uint32_t id);
+WindowHandle dialogItem(WindowHandle dialog, uint32_t id);
 
 // Makes a font of the face, its characters `characterHeight` pixels high (the em height, without
 // the leading above it), of the weight (FW_NORMAL, FW_BOLD), upright, not underlined. Where the
 // face is not installed the desktop's font matching puts a proportional sans face in its place.
 // The font lasts until the process ends.
-Font createFont(int32_t characterHeight, int32_t weight, const char* face);
+FontHandle createFont(int32_t characterHeight, int32_t weight, const char* face);
 
 // Makes the window draw its text in the font; redraw repaints it at once.
-void setWindowFont(Window window, Font font, bool redraw);
+void setWindowFont(WindowHandle window, FontHandle font, bool redraw);
 
 // Sets the check mark (BST_CHECKED or BST_UNCHECKED) of the dialog's button with that id. The
 // other buttons keep theirs.
-void checkDlgButton(Window dialog, uint32_t id, uint32_t state);
+void checkDlgButton(WindowHandle dialog, uint32_t id, uint32_t state);
 
 // Ends the dialog from inside its procedure: the dialog is hidden at once and stays, with its
 // controls, until destroyWindow. A modeless dialog has no caller waiting for a result, so
 // none is passed.
-void endDialog(Window dialog);
+void endDialog(WindowHandle dialog);

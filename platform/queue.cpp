@@ -30,7 +30,7 @@ bool takeQueued(Message& message) {
 
 } // namespace
 
-bool postMessage(Window window, uint32_t code, WParam wParam, LParam lParam) {
+bool postMessage(WindowHandle window, uint32_t code, WParam wParam, LParam lParam) {
     if (threadQueue.count == queueCapacity)
         return false;
     const size_t slot = (threadQueue.first + threadQueue.count) % queueCapacity;
@@ -61,7 +61,7 @@ LResult dispatchMessage(const Message& message) {
     return sendMessage(message.window, message.code, message.wParam, message.lParam);
 }
 
-LResult sendMessage(Window window, uint32_t code, WParam wParam, LParam lParam) {
+LResult sendMessage(WindowHandle window, uint32_t code, WParam wParam, LParam lParam) {
     if (window == nullptr || window->procedure == nullptr)
         return 0;
     return window->procedure(window, code, wParam, lParam);

@@ -11,8 +11,9 @@ using LParam = int32_t;
 using LResult = int32_t;
 
 struct WindowRecord;
-using Window = WindowRecord*;
-using WindowProcedure = LResult (*)(Window window, uint32_t message, WParam wParam, LParam lParam);
+using WindowHandle = WindowRecord*;
+using WindowProcedure = LResult (*)(WindowHandle window, uint32_t message, WParam wParam,
+                                    LParam lParam);
 
 // A window of the show, as the backend made it: the procedure its messages go to, and the
 // backend's own object behind it. `kind` tells a backend that makes windows with more than one
@@ -24,7 +25,7 @@ struct WindowRecord {
 };
 
 struct Message {
-    Window window; // null for a message to the thread itself (postQuitMessage)
+    WindowHandle window; // null for a message to the thread itself (postQuitMessage)
     uint32_t code;
     WParam wParam;
     LParam lParam;
@@ -32,7 +33,7 @@ struct Message {
 
 // Appends a message to the calling thread's queue, behind those already there. Never calls a
 // procedure. False, and nothing queued, when the queue is full.
-bool postMessage(Window window, uint32_t code, WParam wParam, LParam lParam);
+bool postMessage(WindowHandle window, uint32_t code, WParam wParam, LParam lParam);
 
 // Posts WM_QUIT, with no window and wParam = exitCode, to the calling thread's queue.
 void postQuitMessage(int32_t exitCode);
@@ -51,11 +52,11 @@ bool waitMessage(Message& message);
 LResult dispatchMessage(const Message& message);
 
 // Calls the window's procedure at once, bypassing the queue; 0 for a window without one.
-LResult sendMessage(Window window, uint32_t code, WParam wParam, LParam lParam);
+LResult sendMessage(WindowHandle window, uint32_t code, WParam wParam, LParam lParam);
 
 // What a window procedure hands on for the messages it does not answer itself. A close command
 // (WM_SYSCOMMAND with SC_CLOSE, low four bits ignored) becomes WM_CLOSE sent to the window;
 // WM_CLOSE destroys the window; the screen saver's and the monitor power-down's commands
 // (SC_SCREENSAVE, SC_MONITORPOWER) let the screen blank (allowScreenBlanking). Always 0; everything
 // else does nothing.
-LResult defaultWindowProc(Window window, uint32_t code, WParam wParam, LParam lParam);
+LResult defaultWindowProc(WindowHandle window, uint32_t code, WParam wParam, LParam lParam);

@@ -51,14 +51,15 @@ inline constexpr int32_t SW_SHOW = 5;
 int32_t systemMetric(int32_t index);
 
 // Shows (SW_SHOW, SW_SHOWNORMAL: also raises and activates) or hides (SW_HIDE) the window.
-void showWindow(Window window, int32_t command);
+void showWindow(WindowHandle window, int32_t command);
 
 // Places the window at (x, y) with the given size, both of its client area (see systemMetric);
 // repaint redraws it at once.
-void moveWindow(Window window, int32_t x, int32_t y, int32_t width, int32_t height, bool repaint);
+void moveWindow(WindowHandle window, int32_t x, int32_t y, int32_t width, int32_t height,
+                bool repaint);
 
 // Gives the keyboard focus to the window.
-void setFocus(Window window);
+void setFocus(WindowHandle window);
 
 // Takes the window and its controls off the screen and frees them; the handle is dead afterwards.
-void destroyWindow(Window window);
+void destroyWindow(WindowHandle window);

@@ -18,7 +18,7 @@ const GLfloat lightPosition[4] = {0.0f, 100.0f, -100.0f, 1.0f};
 
 } // namespace
 
-void glInit(Window window) {
+void glInit(WindowHandle window) {
     glClearDepth(1.0);
     // The identity modelview from here on places the light in eye coordinates below.
     setScenePerspective();

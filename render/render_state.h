@@ -7,7 +7,7 @@
 // depth test, the five pictures (one warning box above `window` if one fails), the random seed
 // from the tick count, and the rolls at their start. Leaves GL_MODELVIEW selected and identity,
 // the scene projection in force and blending off.
-void glInit(Window window);
+void glInit(WindowHandle window);
 
 // The pixel projection for full-screen quads: viewport over the drawing area, (0, 0) at its top
 // left and (width, height) at its bottom right; depth test off. Leaves GL_PROJECTION selected

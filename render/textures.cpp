@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "core/display_config.h"
-#include "platform/picture.h"
+#include "picture/picture.h"
 #include "platform/warning_box.h"
 
 TextureTable textureTable;
@@ -28,7 +28,7 @@ void reportFailure(const char* fileName, const PictureFailure& failure) {
 
 } // namespace
 
-int32_t loadTexture(Window, const char* fileName, int32_t index) {
+int32_t loadTexture(WindowHandle, const char* fileName, int32_t index) {
     // The picture is decoded at the size it is drawn: the whole drawing area.
     const ShownSize shown{uint32_t(displayConfig.width), uint32_t(displayConfig.height)};
     DecodedPicture picture;
@@ -69,7 +69,7 @@ int32_t loadTexture(Window, const char* fileName, int32_t index) {
     return 1;
 }
 
-void loadPictures(Window window) {
+void loadPictures(WindowHandle window) {
     static const char* const fileNames[pictureCount] = {"Image1.jpg", "Image2.jpg", "Image3.jpg",
                                                         "Image4.jpg", "Image5.jpg"};
     for (int32_t slot = 0; slot < pictureCount; ++slot) {

@@ -21,9 +21,9 @@ extern TextureTable textureTable;
 // directory and the reason.
 // Needs a current GL context; leaves 2D texturing on and the new texture bound. `window` is for
 // a decoder that needs one; ours does not.
-int32_t loadTexture(Window window, const char* fileName, int32_t index);
+int32_t loadTexture(WindowHandle window, const char* fileName, int32_t index);
 
 // Loads "Image1.jpg" to "Image5.jpg" from the working directory into slots 0 to 4, stopping at
 // the first that fails; that failure shows one warning box above `window` and returns when the
 // user has dismissed it.
-void loadPictures(Window window);
+void loadPictures(WindowHandle window);

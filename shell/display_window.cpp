@@ -18,7 +18,7 @@ namespace {
 constexpr const char* swapControlExtensions[] = {"GLX_EXT_swap_control", "GLX_MESA_swap_control",
                                                  "GLX_SGI_swap_control"};
 
-Window noContext(const char* problem) {
+WindowHandle noContext(const char* problem) {
     displayWindowProblem = problem;
     return nullptr;
 }
@@ -45,7 +45,7 @@ bool offersSwapControl(const char* extensions) {
     return false;
 }
 
-Window createDisplayWindow(LaunchMode mode) {
+WindowHandle createDisplayWindow(LaunchMode mode) {
     // Double-buffered RGBA with one alpha bit and a 32-bit depth buffer; the platform gives the
     // closest it has.
     PixelFormatRequest pixelFormat{};
@@ -84,7 +84,8 @@ Window createDisplayWindow(LaunchMode mode) {
     }
 
     registerWindowClass({CS_OWNDC | CS_HREDRAW | CS_VREDRAW, windowProc, &programIcon, "OGL"});
-    const Window window = createWindow(extendedStyle, "OGL", "Ovelin", style, x, y, width, height);
+    const WindowHandle window =
+        createWindow(extendedStyle, "OGL", "Ovelin", style, x, y, width, height);
     windowDC = getDC(window);
     setForegroundWindow(window);
 

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 
-#include "platform/display.h"
+#include "platform/display_mode.h"
+#include "platform/display_window.h"
 #include "platform/frame.h"
+#include "platform/gl_context.h"
 #include "platform/queue.h"
 #include "shell/launch_dialog.h"
 
@@ -25,7 +27,7 @@ extern const char* displayWindowProblem;
 // one. Leaves the device context in windowDC and returns the shown window. Null, with
 // displayWindowProblem set, when no pixel format, context or current context can be had; the
 // desktop is then to be restored as after a show.
-Window createDisplayWindow(LaunchMode mode);
+WindowHandle createDisplayWindow(LaunchMode mode);
 
 // Asks for a temporary switch of the display to width x height at 32 bits per pixel and 60 Hz.
 // 1 when the platform reports it done, 0 otherwise.

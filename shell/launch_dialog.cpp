@@ -6,7 +6,7 @@
 
 LaunchMode launchChoice = Fullscreen;
 LaunchDialogRect launchDialogRect = {0, 0, 248, 160};
-Font launchDialogFont = nullptr;
+FontHandle launchDialogFont = nullptr;
 
 namespace {
 
@@ -33,14 +33,14 @@ constexpr ControlPlace controlLayout[] = {
 };
 constexpr int controlCount = sizeof controlLayout / sizeof controlLayout[0];
 
-void initialiseDialog(Window dialog) {
+void initialiseDialog(WindowHandle dialog) {
     setFocus(dialog);
     launchDialogFont = createFont(10, FW_NORMAL, "MS Sans Serif");
-    Window controls[controlCount];
+    WindowHandle controls[controlCount];
     for (int i = 0; i < controlCount; ++i) {
         controls[i] = dialogItem(dialog, controlLayout[i].id);
     }
-    for (Window control : controls) {
+    for (WindowHandle control : controls) {
         setWindowFont(control, launchDialogFont, true);
     }
     for (int i = 0; i < controlCount; ++i) {
@@ -50,7 +50,7 @@ void initialiseDialog(Window dialog) {
     }
 }
 
-void endLaunchDialog(Window dialog) {
+void endLaunchDialog(WindowHandle dialog) {
     endDialog(dialog);
     postQuitMessage(0);
 }
@@ -58,7 +58,7 @@ void endLaunchDialog(Window dialog) {
 } // namespace
 
 // wParam is compared whole: a command counts only as a click (notification code 0) of the id.
-LResult launchDialogProc(Window dialog, uint32_t message, WParam wParam, LParam) {
+LResult launchDialogProc(WindowHandle dialog, uint32_t message, WParam wParam, LParam) {
     switch (message) {
     case WM_INITDIALOG:
         initialiseDialog(dialog);
@@ -94,7 +94,7 @@ LaunchDialogRect centredDialogRect(LaunchDialogRect client, int32_t frameWidth, 
 // No message goes through key translation first: nothing here reads character messages, and
 // keys are meant to do nothing in this dialog.
 LaunchMode runLaunchDialog() {
-    Window dialog = createDialog(launchDialogTemplate, launchDialogProc);
+    WindowHandle dialog = createDialog(launchDialogTemplate, launchDialogProc);
     // Nothing would ever end the loop of a dialog that does not exist.
     if (dialog == nullptr) {
         return Exit;

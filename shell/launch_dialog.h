@@ -30,12 +30,12 @@ extern LaunchMode launchChoice;
 extern LaunchDialogRect launchDialogRect;
 
 // The font of the dialog's five controls, made when the dialog initialises; held for the run.
-extern Font launchDialogFont;
+extern FontHandle launchDialogFont;
 
 // The dialog's procedure: lays out and dresses the controls on WM_INITDIALOG and follows the
 // user's clicks into launchChoice; "Run", "Exit" and a close request end the dialog and post
 // WM_QUIT. Returns 0 for every message.
-LResult launchDialogProc(Window dialog, uint32_t message, WParam wParam, LParam lParam);
+LResult launchDialogProc(WindowHandle dialog, uint32_t message, WParam wParam, LParam lParam);
 
 // The outer rectangle of a dialog whose client area has the size of `client`: the frame on each
 // side and the caption on top added, then centred on the screen by that outer size, halving

@@ -5,14 +5,14 @@
 
 #include <unistd.h>
 
-#include "platform/linux/display_guardian.h"
+#include "platform/process.h"
 #include "shell/command_line.h"
 #include "shell/program_entry.h"
 
 int main(int argc, char** argv) {
-    // Not a user's option: the show starts a copy of the program this way to guard the display.
-    if (argc == 3 && std::strcmp(argv[1], displayGuardianOption) == 0)
-        return runDisplayGuardian(std::atoi(argv[2]));
+    // A copy of the program that the show started for the backend's own work, not the show.
+    if (int status; runInternalProcess(argc, argv, status))
+        return status;
     const CommandLine commandLine = parseCommandLine(argc, argv);
     if (!commandLine.error.empty()) {
         std::fprintf(stderr, "ovelin: %s\n", commandLine.error.c_str());
@@ -28,5 +28,6 @@ int main(int argc, char** argv) {
                      std::strerror(errno));
         return 2;
     }
+    catchEndSignals();
     programEntry();
 }

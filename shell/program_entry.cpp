@@ -20,7 +20,7 @@ void programEntry() {
     const LaunchMode mode = runLaunchDialog();
     if (mode == Exit)
         std::exit(0);
-    const Window window = createDisplayWindow(mode);
+    const WindowHandle window = createDisplayWindow(mode);
     if (window == nullptr) {
         std::fprintf(stderr,
                      "ovelin: %s (check that the X server offers GLX and that an OpenGL driver is "

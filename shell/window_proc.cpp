@@ -2,7 +2,7 @@
 
 #include "platform/messages.h"
 
-LResult windowProc(Window window, uint32_t message, WParam wParam, LParam lParam) {
+LResult windowProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
     switch (message) {
     case WM_CLOSE:
         // Never handed on: a close only ends the frame loop, the window stays until the process

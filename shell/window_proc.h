@@ -7,4 +7,4 @@
 // The display window's procedure: Escape and every close request end the show by way of WM_CLOSE
 // and WM_QUIT; other keys are swallowed; the screen saver, the monitor's power-down and suspend
 // are refused; everything else gets the default handling.
-LResult windowProc(Window window, uint32_t message, WParam wParam, LParam lParam);
+LResult windowProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam);

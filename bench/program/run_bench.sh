@@ -6,7 +6,7 @@
 #    set's, in the same run;
 #  - frames presented per second and CPU time per frame over a 10 second windowed run.
 # The program is not changed for this: frames are counted by a preloaded SDL_GL_SwapWindow, the
-# first frame is seen by polling a screen pixel (tests/program/x_probe lit).
+# first frame is seen by polling a screen pixel (tests/support/x_probe lit).
 set -eu
 build=$(cd "$1" && pwd)
 runs=${2:-5}
@@ -16,7 +16,7 @@ if [ -z "${DISPLAY:-}" ] || [ "${RUN_BENCH_INSIDE:-}" != 1 ]; then
         sh "$0" "$build" "$runs"
 fi
 ovelin=$build/shell/ovelin
-probe=$build/tests/program/x_probe
+probe=$build/tests/support/x_probe
 counter=$build/bench/program/libswap_counter.so
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

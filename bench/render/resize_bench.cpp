@@ -14,7 +14,7 @@
 #include <pixman.h>
 #include <stb/stb_image_resize.h>
 
-#include "platform/linux/picture_resize.h"
+#include "picture/resize.h"
 
 namespace {
 
@@ -134,8 +134,7 @@ void sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK_CAPTURE(resize, swscale_area, swscaleArea)->Apply(sizes);
 BENCHMARK_CAPTURE(resize, stb_default, stbDefault)->Apply(sizes);
-BENCHMARK_CAPTURE(resize, pixman_box_box,
-                  (pixmanConvolution<PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX>))
+BENCHMARK_CAPTURE(resize, pixman_box_box, (pixmanConvolution<PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX>))
     ->Apply(sizes);
 BENCHMARK_CAPTURE(resize, pixman_impulse_lanczos3,
                   (pixmanConvolution<PIXMAN_KERNEL_IMPULSE, PIXMAN_KERNEL_LANCZOS3>))

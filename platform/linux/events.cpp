@@ -1,7 +1,6 @@
 #include "platform/events.h"
 
-#include "platform/linux/desktop.h"
-#include "platform/linux/end_signals.h"
+#include "platform/linux/backend.h"
 #include "platform/messages.h"
 
 void pumpEvents() {
@@ -9,7 +8,7 @@ void pumpEvents() {
     pumpDisplayEvents();
     // An end signal is a close request to the show's window; one that comes while no window is
     // there (the dialog has ended, the display window is not made yet) waits for the next.
-    Window target = madeDisplayWindow();
+    WindowHandle target = madeDisplayWindow();
     if (target == nullptr)
         target = shownDialog();
     if (target != nullptr && takeEndSignal())

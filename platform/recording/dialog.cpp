@@ -30,7 +30,7 @@ int fontCount = 0;
 
 } // namespace
 
-Window recordingDialog() {
+WindowHandle recordingDialog() {
     return &recordedDialog.window;
 }
 
@@ -44,7 +44,7 @@ bool openDisplay() {
     return recordingDisplayOpens;
 }
 
-Window createDialog(const DialogTemplate& dialogTemplate, WindowProcedure procedure) {
+WindowHandle createDialog(const DialogTemplate& dialogTemplate, WindowProcedure procedure) {
     recordCall("createDialog", {recordedHandle(&dialogTemplate)}, dialogTemplate.title);
     if (recordingDialogFails) {
         return nullptr;
@@ -56,12 +56,12 @@ Window createDialog(const DialogTemplate& dialogTemplate, WindowProcedure proced
         recordedDialog.items[i] = {nullptr, nullptr, 0};
         recordedDialog.itemIds[i] = dialogTemplate.items[i].id;
     }
-    Window dialog = recordingDialog();
+    WindowHandle dialog = recordingDialog();
     sendMessage(dialog, WM_INITDIALOG, 0, 0);
     return dialog;
 }
 
-Window dialogItem(Window dialog, uint32_t id) {
+WindowHandle dialogItem(WindowHandle dialog, uint32_t id) {
     recordCall("dialogItem", {recordedHandle(dialog), id});
     for (int i = 0; dialog == recordingDialog() && i < recordedDialog.itemCount; ++i) {
         if (recordedDialog.itemIds[i] == id) {
@@ -71,19 +71,19 @@ Window dialogItem(Window dialog, uint32_t id) {
     return nullptr;
 }
 
-Font createFont(int32_t characterHeight, int32_t weight, const char* face) {
+FontHandle createFont(int32_t characterHeight, int32_t weight, const char* face) {
     recordCall("createFont", {characterHeight, weight}, face);
     return &fonts[fontCount++ % maxFonts];
 }
 
-void setWindowFont(Window window, Font font, bool redraw) {
+void setWindowFont(WindowHandle window, FontHandle font, bool redraw) {
     recordCall("setWindowFont", {recordedHandle(window), recordedHandle(font), redraw});
 }
 
-void checkDlgButton(Window dialog, uint32_t id, uint32_t state) {
+void checkDlgButton(WindowHandle dialog, uint32_t id, uint32_t state) {
     recordCall("checkDlgButton", {recordedHandle(dialog), id, state});
 }
 
-void endDialog(Window dialog) {
+void endDialog(WindowHandle dialog) {
     recordCall("endDialog", {recordedHandle(dialog)});
 }

@@ -6,7 +6,7 @@
 
 // The window every successful createDialog returns, the same each time, so a test can script
 // messages to it before the dialog exists.
-Window recordingDialog();
+WindowHandle recordingDialog();
 
 // createDialog makes nothing and returns null while this is set; false by default.
 extern bool recordingDialogFails;

@@ -1,4 +1,6 @@
-#include "platform/display.h"
+#include "platform/display_mode.h"
+#include "platform/display_window.h"
+#include "platform/gl_context.h"
 
 #include <string>
 
@@ -7,7 +9,7 @@
 
 // A device context stands for its window here; nothing draws.
 struct DeviceContextRecord {
-    Window window;
+    WindowHandle window;
 };
 
 RecordingDisplay recordingDisplay;
@@ -46,8 +48,8 @@ void unregisterWindowClass(const char* className) {
         registeredClass = {};
 }
 
-Window createWindow(uint32_t extendedStyle, const char* className, const char* title,
-                    uint32_t style, int32_t x, int32_t y, int32_t width, int32_t height) {
+WindowHandle createWindow(uint32_t extendedStyle, const char* className, const char* title,
+                          uint32_t style, int32_t x, int32_t y, int32_t width, int32_t height) {
     recordCall("createWindow", {extendedStyle, style, x, y, width, height},
                std::string(className) + "|" + title);
     if (registeredClass.procedure == nullptr || registeredName != className)
@@ -56,13 +58,13 @@ Window createWindow(uint32_t extendedStyle, const char* className, const char* t
     return &recordedWindow;
 }
 
-DeviceContext getDC(Window window) {
+DeviceContext getDC(WindowHandle window) {
     recordCall("getDC", {recordedHandle(window)});
     recordedDC = {window};
     return &recordedDC;
 }
 
-void setForegroundWindow(Window window) {
+void setForegroundWindow(WindowHandle window) {
     recordCall("setForegroundWindow", {recordedHandle(window)});
 }
 

@@ -8,7 +8,7 @@ RecordingScreen recordingScreen;
 std::vector<ScriptedMessage> scriptedMessages;
 int pumpCount;
 
-void scriptMessage(int atPump, Window window, uint32_t code, WParam wParam, LParam lParam) {
+void scriptMessage(int atPump, WindowHandle window, uint32_t code, WParam wParam, LParam lParam) {
     scriptedMessages.push_back({atPump, {window, code, wParam, lParam}});
 }
 

@@ -44,7 +44,8 @@ extern std::vector<ScriptedMessage> scriptedMessages; // empty by default
 extern int pumpCount;
 
 // Appends a desktop event to scriptedMessages.
-void scriptMessage(int atPump, Window window, uint32_t code, WParam wParam = 0, LParam lParam = 0);
+void scriptMessage(int atPump, WindowHandle window, uint32_t code, WParam wParam = 0,
+                   LParam lParam = 0);
 
 // Appends counter readings to scriptedReadings.
 void scriptReadings(std::initializer_list<int64_t> readings);

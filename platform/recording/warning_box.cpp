@@ -5,6 +5,6 @@
 #include "platform/recording/record.h"
 
 // Logs the owner and both texts ("text|caption"); returns at once, as if dismissed.
-void showWarningBox(Window owner, const char* text, const char* caption) {
+void showWarningBox(WindowHandle owner, const char* text, const char* caption) {
     recordCall("showWarningBox", {recordedHandle(owner)}, std::string(text) + "|" + caption);
 }

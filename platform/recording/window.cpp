@@ -20,18 +20,19 @@ int32_t systemMetric(int32_t index) {
     }
 }
 
-void showWindow(Window window, int32_t command) {
+void showWindow(WindowHandle window, int32_t command) {
     recordCall("showWindow", {recordedHandle(window), command});
 }
 
-void moveWindow(Window window, int32_t x, int32_t y, int32_t width, int32_t height, bool repaint) {
+void moveWindow(WindowHandle window, int32_t x, int32_t y, int32_t width, int32_t height,
+                bool repaint) {
     recordCall("moveWindow", {recordedHandle(window), x, y, width, height, repaint});
 }
 
-void setFocus(Window window) {
+void setFocus(WindowHandle window) {
     recordCall("setFocus", {recordedHandle(window)});
 }
 
-void destroyWindow(Window window) {
+void destroyWindow(WindowHandle window) {
     recordCall("destroyWindow", {recordedHandle(window)});
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-LResult recordProcedure(Window, uint32_t code, WParam wParam, LParam) {
+LResult recordProcedure(WindowHandle, uint32_t code, WParam wParam, LParam) {
     recordCall("procedure", {code, wParam});
     return 0;
 }
@@ -169,7 +169,7 @@ TEST_F(FrameLoopTest, FrameAdvancesDrawsAndPresentsInOrder) {
 // The quit message as the window procedure posts it (to the window) and as postQuitMessage does
 // (to no window): dispatched, and the loop stops before taking anything else.
 TEST_F(FrameLoopTest, QuitEndsTheLoopAfterItsPass) {
-    for (Window window : {&testWindow, static_cast<Window>(nullptr)}) {
+    for (WindowHandle window : {&testWindow, static_cast<WindowHandle>(nullptr)}) {
         SCOPED_TRACE(window == nullptr ? "to no window" : "to the window");
         resetRecording();
         frameLoop = {};

@@ -12,7 +12,7 @@
 namespace {
 
 // A window that answers nothing itself, as the show's procedures do for what they do not handle.
-LResult handingOnProcedure(Window window, uint32_t code, WParam wParam, LParam lParam) {
+LResult handingOnProcedure(WindowHandle window, uint32_t code, WParam wParam, LParam lParam) {
     recordCall("procedure", {code, wParam});
     return defaultWindowProc(window, code, wParam, lParam);
 }

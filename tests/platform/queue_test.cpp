@@ -9,7 +9,7 @@
 
 namespace {
 
-LResult answeringProcedure(Window, uint32_t code, WParam wParam, LParam lParam) {
+LResult answeringProcedure(WindowHandle, uint32_t code, WParam wParam, LParam lParam) {
     recordCall("procedure", {code, wParam, lParam});
     return static_cast<LResult>(code + wParam) + lParam;
 }
@@ -74,7 +74,7 @@ TEST_F(QueueTest, QuitCarriesTheExitCodeAndEndsAWait) {
 
 TEST_F(QueueTest, WaitIsFalseOnlyForQuit) {
     struct Case {
-        Window window;
+        WindowHandle window;
         uint32_t code;
         bool result;
     } const cases[] = {

@@ -13,7 +13,7 @@
 #include "core/scene.h"
 #include "libjpeg_files.h"
 #include "offscreen.h"
-#include "platform/picture.h"
+#include "picture/picture.h"
 #include "platform/recording/record.h"
 #include "render/render_state.h"
 #include "render/textures.h"

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/display_mode.h"
+#include "platform/display_window.h"
+#include "platform/gl_context.h"
 #include "platform/recording/display.h"
 #include "platform/recording/record.h"
 #include "platform/recording/recording.h"
@@ -65,7 +67,7 @@ TEST_F(DisplayWindowTest, MakesTheWindowStepByStep) {
     for (LaunchMode mode : {Fullscreen, Windowed}) {
         SCOPED_TRACE(mode);
         resetRecording();
-        const Window window = createDisplayWindow(mode);
+        const WindowHandle window = createDisplayWindow(mode);
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->procedure, windowProc);
 

@@ -1,0 +1,66 @@
+#include "picture/picture_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool refuse(const struct stat& status, PictureFailure& failure) {
+    if (!S_ISREG(status.st_mode)) {
+        std::snprintf(failure.reason, sizeof failure.reason, "not a regular file");
+        return true;
+    }
+    if (uint64_t(status.st_size) > maxPictureFileBytes) {
+        std::snprintf(failure.reason, sizeof failure.reason,
+                      "%llu bytes, more than the %llu MiB a picture file may have",
+                      (unsigned long long)status.st_size,
+                      (unsigned long long)(maxPictureFileBytes >> 20));
+        return true;
+    }
+    if (status.st_size == 0) {
+        std::snprintf(failure.reason, sizeof failure.reason, "empty");
+        return true;
+    }
+    return false;
+}
+
+void describeError(int error, PictureFailure& failure) {
+    std::snprintf(failure.reason, sizeof failure.reason, "%s",
+                  error == ENOENT ? "not found" : std::strerror(error));
+}
+
+} // namespace
+
+int openPictureFile(const char* fileName, uint64_t& fileBytes, PictureFailure& failure) {
+    // Looked at before the open, so that no device is ever opened; looked at again after it, in
+    // case the name was changed in between.
+    struct stat status;
+    if (stat(fileName, &status) != 0) {
+        describeError(errno, failure);
+        return -1;
+    }
+    if (refuse(status, failure)) {
+        return -1;
+    }
+    int fd = open(fileName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        describeError(errno, failure);
+        return -1;
+    }
+    if (fstat(fd, &status) != 0) {
+        describeError(errno, failure);
+        close(fd);
+        return -1;
+    }
+    if (refuse(status, failure)) {
+        close(fd);
+        return -1;
+    }
+    fileBytes = uint64_t(status.st_size);
+    return fd;
+}

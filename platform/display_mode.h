@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+// The display's mode and the mouse pointer, for a full-screen show.
+
+// Hides (false) or shows (true) the mouse pointer over the show's windows.
+void showCursor(bool show);
+
+// A display mode as asked for; `fields` says which of the other values count.
+struct DisplayModeRequest {
+    uint32_t size;
+    uint32_t fields;
+    uint32_t bitsPerPel;
+    uint32_t pelsWidth;
+    uint32_t pelsHeight;
+    uint32_t displayFrequency;
+};
+
+inline constexpr uint32_t DM_BITSPERPEL = 0x00040000;
+inline constexpr uint32_t DM_PELSWIDTH = 0x00080000;
+inline constexpr uint32_t DM_PELSHEIGHT = 0x00100000;
+inline constexpr uint32_t DM_DISPLAYFREQUENCY = 0x00400000;
+
+inline constexpr int32_t DISP_CHANGE_SUCCESSFUL = 0;
+inline constexpr int32_t DISP_CHANGE_FAILED = -1;
+
+// Asks for a temporary change of the primary display to the mode, for a full-screen window.
+// DISP_CHANGE_SUCCESSFUL when the display runs in that mode or offers it: the display switches
+// when the next window made shows, and where it then does not run in the mode that window stays
+// as after a failed change. DISP_CHANGE_FAILED, and nothing changed, otherwise.
+// However the process then ends, the display gets its own mode back: restoreDisplayMode on an
+// orderly end; on any other (a crash, SIGKILL, the out-of-memory killer) the backend does it from
+// outside the process (see platform/process.h).
+int32_t changeDisplayMode(const DisplayModeRequest& request);
+
+// Puts the display back in its own mode; nothing when it was not changed.
+void restoreDisplayMode();

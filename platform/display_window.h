@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/frame.h"
+#include "platform/queue.h"
+#include "platform/window.h"
+
+// The display window: its class, the window itself and what it lets the screen do.
+
+// Window class styles.
+inline constexpr uint32_t CS_VREDRAW = 0x0001;
+inline constexpr uint32_t CS_HREDRAW = 0x0002;
+inline constexpr uint32_t CS_OWNDC = 0x0020;
+
+struct WindowClass {
+    uint32_t style;
+    WindowProcedure procedure;
+    const IconImage* icon;
+    const char* className;
+};
+
+// Makes the class known under its name, so that createWindow can make windows of it. One class
+// at a time: registering another replaces it. False when the name is already registered.
+bool registerWindowClass(const WindowClass& windowClass);
+
+// Forgets the class of that name; later createWindow calls with it fail. Windows already made
+// keep working.
+void unregisterWindowClass(const char* className);
+
+// Makes the display window (one per process), of a registered class: its messages go to the
+// class's procedure, it carries the class's icon and the title. x, y, width and height are those
+// of its client area (see systemMetric). WS_CAPTION gives it a caption with a close box (and a
+// minimise box with WS_MINIMIZEBOX); without a caption it has no border either; without
+// WS_THICKFRAME it cannot be resized; WS_EX_TOPMOST keeps it above all other windows;
+// WS_VISIBLE shows it as soon as its surface exists (setPixelFormat). A full-screen mode that
+// changeDisplayMode took goes to it. When it is made the window is asked, by sent messages,
+// whether it lets the screen saver (WM_SYSCOMMAND, SC_SCREENSAVE), the monitor's power-down
+// (SC_MONITORPOWER) and a suspend (WM_POWERBROADCAST, PBT_APMQUERYSUSPEND) happen, and what it
+// refuses is held off for as long as the process runs. Null for an unknown class.
+WindowHandle createWindow(uint32_t extendedStyle, const char* className, const char* title,
+                          uint32_t style, int32_t x, int32_t y, int32_t width, int32_t height);
+
+// The window's own device context: the same one on every call, never to be released.
+DeviceContext getDC(WindowHandle window);
+
+// Brings the window in front of the others and gives it the keyboard.
+void setForegroundWindow(WindowHandle window);
+
+// The default handling of the screen saver's and the monitor power-down's commands
+// (WM_SYSCOMMAND with SC_SCREENSAVE or SC_MONITORPOWER): lets the screen blank. A display window
+// whose procedure keeps both commands from the default handling keeps the screen on.
+void allowScreenBlanking();

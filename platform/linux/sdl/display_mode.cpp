@@ -1,0 +1,58 @@
+#include <SDL.h>
+
+#include "platform/display_mode.h"
+#include "platform/linux/sdl/sdl_display.h"
+
+namespace {
+
+SDL_DisplayMode takenMode;
+bool modeTaken;
+
+bool meets(const SDL_DisplayMode& mode, const DisplayModeRequest& request) {
+    if ((request.fields & DM_PELSWIDTH) != 0 && mode.w != static_cast<int>(request.pelsWidth))
+        return false;
+    if ((request.fields & DM_PELSHEIGHT) != 0 && mode.h != static_cast<int>(request.pelsHeight))
+        return false;
+    // SDL counts the padding byte of a 32-bit pixel as a byte, not as bits.
+    if ((request.fields & DM_BITSPERPEL) != 0 &&
+        SDL_BYTESPERPIXEL(mode.format) * 8u != request.bitsPerPel)
+        return false;
+    // 0 is a refresh the display does not report; it is taken for any.
+    if ((request.fields & DM_DISPLAYFREQUENCY) != 0 && mode.refresh_rate != 0 &&
+        mode.refresh_rate != static_cast<int>(request.displayFrequency))
+        return false;
+    return true;
+}
+
+} // namespace
+
+void showCursor(bool show) {
+    startVideo();
+    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+int32_t changeDisplayMode(const DisplayModeRequest& request) {
+    startVideo();
+    // The display's list holds its present mode too.
+    SDL_DisplayMode mode;
+    const int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+        if (SDL_GetDisplayMode(0, i, &mode) == 0 && meets(mode, request)) {
+            takenMode = mode;
+            modeTaken = true;
+            return DISP_CHANGE_SUCCESSFUL;
+        }
+    }
+    return DISP_CHANGE_FAILED;
+}
+
+bool fullscreenModeTaken(SDL_DisplayMode& mode) {
+    mode = takenMode;
+    return modeTaken;
+}
+
+void restoreDisplayMode() {
+    SDL_Window* window = nativeDisplayWindow();
+    if (window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0)
+        SDL_SetWindowFullscreen(window, 0);
+}

@@ -1,0 +1,180 @@
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <cstring>
+
+#include "platform/display_window.h"
+#include "platform/icon_pixels.h"
+#include "platform/linux/backend.h"
+#include "platform/linux/sdl/sdl_display.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+
+DeviceContextRecord displayWindow;
+
+namespace {
+
+WindowClass registeredClass;
+char registeredName[64];
+
+void setIcon(SDL_Window* window, const IconImage& icon) {
+    IconPixels pixels = iconPixels(icon);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), iconSide, iconSide, 32,
+                                                              iconSide * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr)
+        return;
+    // SDL keeps a copy of the pixels, not the surface.
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+// The window manager's hints, on X11; nothing where SDL draws through another window system.
+void setHints(SDL_Window* window, uint32_t style, uint32_t extendedStyle) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+        setWindowManagerHints(info.info.x11.display, info.info.x11.window, style, extendedStyle);
+}
+
+// The desktop does not ask a window before it blanks the screen or suspends, so the window is
+// asked once, as it would be asked on each occasion, and its answers hold for the whole run.
+// The screen stays on unless the default handling gets one of the blanking commands.
+void askWhatTheWindowRefuses(WindowHandle window) {
+    SDL_DisableScreenSaver();
+    sendMessage(window, WM_SYSCOMMAND, SC_SCREENSAVE, 0);
+    sendMessage(window, WM_SYSCOMMAND, SC_MONITORPOWER, 2);
+    if (sendMessage(window, WM_POWERBROADCAST, PBT_APMQUERYSUSPEND, 0) == BROADCAST_QUERY_DENY)
+        refuseSleep();
+}
+
+// The display switches when the full-screen window shows. Where it then does not run in the
+// mode, the window becomes what a failed switch gives: the same borderless window at the top left
+// of the unchanged display, rather than one stretched over a display of another size.
+void takeFullscreenMode(SDL_Window* window, const SDL_DisplayMode& mode) {
+    SDL_SetWindowDisplayMode(window, &mode);
+    SDL_DisplayMode current;
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &current) == 0 &&
+        current.w == mode.w && current.h == mode.h)
+        return;
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowSize(window, displayWindow.width, displayWindow.height);
+    SDL_SetWindowPosition(window, displayWindow.x, displayWindow.y);
+}
+
+} // namespace
+
+void startVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        return;
+    // The window manager's close arrives as a window event, and a full-screen window stays when
+    // the warning box takes the focus.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The end signals are the backend's own (openDisplay).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+}
+
+WindowHandle madeDisplayWindow() {
+    return displayWindow.window.procedure != nullptr ? &displayWindow.window : nullptr;
+}
+
+SDL_Window* nativeDisplayWindow() {
+    return static_cast<SDL_Window*>(displayWindow.window.native);
+}
+
+bool registerWindowClass(const WindowClass& windowClass) {
+    startVideo();
+    if (registeredClass.className != nullptr &&
+        std::strcmp(registeredName, windowClass.className) == 0)
+        return false;
+    registeredClass = windowClass;
+    SDL_strlcpy(registeredName, windowClass.className, sizeof registeredName);
+    registeredClass.className = registeredName;
+    return true;
+}
+
+void unregisterWindowClass(const char* className) {
+    if (registeredClass.className != nullptr && std::strcmp(registeredName, className) == 0)
+        registeredClass = {};
+}
+
+WindowHandle createWindow(uint32_t extendedStyle, const char* className, const char* title,
+                          uint32_t style, int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (registeredClass.className == nullptr || std::strcmp(registeredName, className) != 0)
+        return nullptr;
+    displayWindow.window = {registeredClass.procedure, nullptr, displayWindowKind};
+    displayWindow.style = style;
+    displayWindow.extendedStyle = extendedStyle;
+    displayWindow.x = x;
+    displayWindow.y = y;
+    displayWindow.width = width;
+    displayWindow.height = height;
+    SDL_strlcpy(displayWindow.title, title, sizeof displayWindow.title);
+    displayWindow.icon = registeredClass.icon;
+    askWhatTheWindowRefuses(&displayWindow.window);
+    return &displayWindow.window;
+}
+
+bool makeNativeDisplayWindow() {
+    // Made hidden and shown once it carries its icon, so that it never shows without it.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if ((displayWindow.style & WS_CAPTION) != WS_CAPTION)
+        flags |= SDL_WINDOW_BORDERLESS;
+    if ((displayWindow.style & WS_THICKFRAME) != 0)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if ((displayWindow.extendedStyle & WS_EX_TOPMOST) != 0)
+        flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    SDL_DisplayMode mode;
+    const bool fullscreen = fullscreenModeTaken(mode);
+    if (fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN;
+        startDisplayGuardian();
+    }
+
+    SDL_Window* window = SDL_CreateWindow(displayWindow.title, displayWindow.x, displayWindow.y,
+                                          displayWindow.width, displayWindow.height, flags);
+    if (window == nullptr)
+        return false;
+    displayWindow.window.native = window;
+    setHints(window, displayWindow.style, displayWindow.extendedStyle);
+    if (displayWindow.icon != nullptr)
+        setIcon(window, *displayWindow.icon);
+    if ((displayWindow.style & WS_VISIBLE) != 0)
+        SDL_ShowWindow(window);
+    if (fullscreen)
+        takeFullscreenMode(window, mode);
+    if (displayWindow.raiseWhenMade)
+        setForegroundWindow(&displayWindow.window);
+    return true;
+}
+
+DeviceContext getDC(WindowHandle window) {
+    return window == &displayWindow.window ? &displayWindow : nullptr;
+}
+
+void setForegroundWindow(WindowHandle window) {
+    SDL_Window* native = static_cast<SDL_Window*>(window->native);
+    if (native == nullptr) {
+        displayWindow.raiseWhenMade = true;
+        return;
+    }
+    SDL_RaiseWindow(native);
+    SDL_SetWindowInputFocus(native);
+}
+
+void showDisplayWindow(WindowHandle window, int32_t command) {
+    SDL_Window* native = static_cast<SDL_Window*>(window->native);
+    if (native == nullptr)
+        return;
+    if (command == SW_HIDE) {
+        SDL_HideWindow(native);
+        return;
+    }
+    SDL_ShowWindow(native);
+    SDL_RaiseWindow(native);
+}
+
+void allowScreenBlanking() {
+    SDL_EnableScreenSaver();
+}

@@ -1,0 +1,67 @@
+#include <SDL.h>
+
+#include "platform/linux/backend.h"
+#include "platform/linux/sdl/sdl_display.h"
+#include "platform/messages.h"
+
+namespace {
+
+struct KeyCode {
+    SDL_Keycode key;
+    WParam virtualKey;
+};
+
+// Keys without a letter or digit, by their virtual-key codes.
+constexpr KeyCode namedKeys[] = {
+    {SDLK_BACKSPACE, 0x08},     {SDLK_TAB, VK_TAB},       {SDLK_RETURN, VK_RETURN},
+    {SDLK_KP_ENTER, VK_RETURN}, {SDLK_LSHIFT, 0x10},      {SDLK_RSHIFT, 0x10},
+    {SDLK_LCTRL, 0x11},         {SDLK_RCTRL, 0x11},       {SDLK_LALT, 0x12},
+    {SDLK_RALT, 0x12},          {SDLK_PAUSE, 0x13},       {SDLK_CAPSLOCK, 0x14},
+    {SDLK_ESCAPE, VK_ESCAPE},   {SDLK_SPACE, VK_SPACE},   {SDLK_PAGEUP, 0x21},
+    {SDLK_PAGEDOWN, 0x22},      {SDLK_END, 0x23},         {SDLK_HOME, 0x24},
+    {SDLK_LEFT, 0x25},          {SDLK_UP, 0x26},          {SDLK_RIGHT, 0x27},
+    {SDLK_DOWN, 0x28},          {SDLK_PRINTSCREEN, 0x2C}, {SDLK_INSERT, 0x2D},
+    {SDLK_DELETE, 0x2E},        {SDLK_LGUI, 0x5B},        {SDLK_RGUI, 0x5C},
+    {SDLK_APPLICATION, 0x5D},
+};
+
+// The virtual-key code of an SDL key; 0 for a key that has none.
+WParam virtualKey(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<WParam>('A' + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return static_cast<WParam>('0' + (key - SDLK_0));
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return static_cast<WParam>(0x70 + (key - SDLK_F1));
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        return static_cast<WParam>(0x61 + (key - SDLK_KP_1));
+    if (key == SDLK_KP_0)
+        return 0x60;
+    for (const KeyCode& named : namedKeys) {
+        if (named.key == key)
+            return named.virtualKey;
+    }
+    return 0;
+}
+
+} // namespace
+
+void pumpDisplayEvents() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return;
+    WindowHandle window = &displayWindow.window;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_KEYDOWN:
+            if (const WParam key = virtualKey(event.key.keysym.sym); key != 0)
+                postMessage(window, WM_KEYDOWN, key, 0);
+            break;
+        case SDL_WINDOWEVENT:
+            // The window manager's close box, as the system menu's close command.
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+                postMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+            break;
+        }
+    }
+}

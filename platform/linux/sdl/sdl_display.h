@@ -1,0 +1,40 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "platform/display_mode.h"
+#include "platform/display_window.h"
+#include "platform/frame.h"
+#include "platform/queue.h"
+
+// What the SDL side of the desktop backend keeps between its operations.
+
+// The display window (one per process). SDL fixes a window's OpenGL surface when it makes the
+// window, so the SDL window is made when the pixel format is set; until then the record holds
+// what createWindow was asked for. window.native is the SDL_Window once it exists.
+struct DeviceContextRecord {
+    WindowRecord window;
+    uint32_t style;
+    uint32_t extendedStyle;
+    int32_t x, y, width, height;
+    char title[64];
+    const IconImage* icon;
+    bool raiseWhenMade;
+};
+
+extern DeviceContextRecord displayWindow;
+
+// The SDL window behind the display window, or null before the pixel format is set.
+SDL_Window* nativeDisplayWindow();
+
+// Starts SDL's video once; every display operation calls it first.
+void startVideo();
+
+// Makes the SDL window for the display window with the OpenGL attributes now set. False, and
+// nothing made, when SDL has no surface for them.
+bool makeNativeDisplayWindow();
+
+// The full-screen mode that changeDisplayMode took, for the window made next; false when none.
+bool fullscreenModeTaken(SDL_DisplayMode& mode);
