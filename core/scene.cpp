@@ -9,9 +9,9 @@ void resetRolls() {
     for (int i = 0; i < rollCount; ++i) {
         Roll& roll = rollField.rolls[i];
         roll.x = static_cast<float>(2 * i - 30);
-        roll.y = 49.0f;
+        roll.y = rollSpawnHeight;
         roll.z = -50.0f;
-        roll.length = 720.0f;
+        roll.length = rollFullLength;
         roll.speed = randomRange(100.0f, 200.0f);
         roll.alive = 1;
     }
@@ -41,7 +41,7 @@ void updateScene(float dt) {
         showState.fadeLevel = showState.fadeLevel + dt;
         if (showState.fadeLevel >= 1.0f) {
             showState.pictureIndex = showState.pictureIndex + 1;
-            if (showState.pictureIndex == 5)
+            if (showState.pictureIndex == pictureCount)
                 showState.pictureIndex = 0;
             resetRolls();
             showState.transitionPhase = 1;

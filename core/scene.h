@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "core/pictures.h"
+
 // One ribbon roll. Every animated value is a 32-bit float and is compared as stored.
 struct Roll {
     float x;       // axis across the screen, 2i - 30; never changes
@@ -13,6 +15,17 @@ struct Roll {
 };
 
 inline constexpr int rollCount = 31;
+
+// Where every roll starts: its axis at this height, this much of it rolled up (two turns of
+// one-degree steps).
+inline constexpr float rollSpawnHeight = 49.0f;
+inline constexpr float rollFullLength = 720.0f;
+
+// The height of a roll's axis once it is down to `length`: it falls a tenth of what its length
+// loses. For setting up a roll at a chosen length; updateScene moves the two together itself.
+inline float rollHeightAt(float length) {
+    return rollSpawnHeight - (rollFullLength - length) / 10;
+}
 
 struct RollField {
     Roll rolls[rollCount];

@@ -8,8 +8,8 @@
 
 namespace {
 
-// A fresh roll's length: two turns of one-degree steps. Spiral and tail share these pairs.
-constexpr int32_t fullLength = 720;
+// A fresh roll's length: spiral and tail share these pairs.
+constexpr int32_t fullLength = int32_t(rollFullLength);
 
 // One vector serves as the normal and as both vertices of a pair, so each normal carries the x
 // of the vertex before it: 0 for the first pair of a strip, 1 for every later one.

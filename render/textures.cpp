@@ -70,10 +70,8 @@ int32_t loadTexture(WindowHandle, const char* fileName, int32_t index) {
 }
 
 void loadPictures(WindowHandle window) {
-    static const char* const fileNames[pictureCount] = {"Image1.jpg", "Image2.jpg", "Image3.jpg",
-                                                        "Image4.jpg", "Image5.jpg"};
     for (int32_t slot = 0; slot < pictureCount; ++slot) {
-        if (!loadTexture(window, fileNames[slot], slot)) {
+        if (!loadTexture(window, pictureFileNames[slot], slot)) {
             // One box whatever failed; the show goes on with the pictures that did load.
             showWarningBox(window, "Can't load texture image", "glInit - error !");
             return;

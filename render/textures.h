@@ -2,9 +2,8 @@
 
 #include <cstdint>
 
+#include "core/pictures.h"
 #include "platform/queue.h"
-
-inline constexpr int32_t pictureCount = 5;
 
 // The OpenGL texture names of the five background pictures, indexed by pictureIndex. A slot
 // whose picture did not load, and every slot after it, holds 0 for the whole run.
@@ -23,7 +22,7 @@ extern TextureTable textureTable;
 // a decoder that needs one; ours does not.
 int32_t loadTexture(WindowHandle window, const char* fileName, int32_t index);
 
-// Loads "Image1.jpg" to "Image5.jpg" from the working directory into slots 0 to 4, stopping at
+// Loads the pictures (pictureFileNames) from the working directory into their slots, stopping at
 // the first that fails; that failure shows one warning box above `window` and returns when the
 // user has dismissed it.
 void loadPictures(WindowHandle window);

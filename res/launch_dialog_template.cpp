@@ -1,6 +1,7 @@
 #include "res/launch_dialog_template.h"
 
 #include "res/icon.h"
+#include "res/launch_dialog_ids.h"
 
 namespace {
 
@@ -11,11 +12,11 @@ constexpr uint32_t radioButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AU
 // In tab and z order. The rectangles hold only while the dialog is made: the dialog lays its
 // controls out again in pixels when it initialises.
 constexpr DialogItemTemplate launchDialogItems[] = {
-    {0, 0, pushButtonStyle, 4, 64, 58, 15, 1001, buttonClass, "Run"},
-    {0, 0, pushButtonStyle, 80, 64, 58, 15, 1002, buttonClass, "Exit"},
-    {0, 0, groupBoxStyle, 4, 3, 134, 54, 1003, buttonClass, "Video Mode"},
-    {0, 0, radioButtonStyle, 44, 22, 58, 9, 1004, buttonClass, "800x600x32"},
-    {0, 0, radioButtonStyle, 44, 36, 58, 9, 1005, buttonClass, "Windowed"},
+    {0, 0, pushButtonStyle, 4, 64, 58, 15, runButtonId, buttonClass, "Run"},
+    {0, 0, pushButtonStyle, 80, 64, 58, 15, exitButtonId, buttonClass, "Exit"},
+    {0, 0, groupBoxStyle, 4, 3, 134, 54, videoModeGroupId, buttonClass, "Video Mode"},
+    {0, 0, radioButtonStyle, 44, 22, 58, 9, fullscreenButtonId, buttonClass, "800x600x32"},
+    {0, 0, radioButtonStyle, 44, 36, 58, 9, windowedButtonId, buttonClass, "Windowed"},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "res/launch_dialog_ids.h"
 #include "res/launch_dialog_template.h"
 
 LaunchMode launchChoice = Fullscreen;
@@ -9,11 +10,6 @@ LaunchDialogRect launchDialogRect = {0, 0, 248, 160};
 FontHandle launchDialogFont = nullptr;
 
 namespace {
-
-constexpr uint32_t runId = 1001;
-constexpr uint32_t exitId = 1002;
-constexpr uint32_t fullscreenId = 1004;
-constexpr uint32_t windowedId = 1005;
 
 // Where each control goes in the client area, in pixels, in id order: its width and height are
 // the client area's design width and height less these.
@@ -25,11 +21,9 @@ struct ControlPlace {
     int32_t heightLess;
 };
 constexpr ControlPlace controlLayout[] = {
-    {runId, 8, 128, 140, 130},        // "Run"
-    {exitId, 133, 128, 140, 130},     // "Exit"
-    {1003, 8, 10, 15, 50},            // "Video Mode"
-    {fullscreenId, 80, 40, 140, 130}, // "800x600x32"
-    {windowedId, 80, 70, 140, 130},   // "Windowed"
+    {runButtonId, 8, 128, 140, 130},      {exitButtonId, 133, 128, 140, 130},
+    {videoModeGroupId, 8, 10, 15, 50},    {fullscreenButtonId, 80, 40, 140, 130},
+    {windowedButtonId, 80, 70, 140, 130},
 };
 constexpr int controlCount = sizeof controlLayout / sizeof controlLayout[0];
 
@@ -64,14 +58,14 @@ LResult launchDialogProc(WindowHandle dialog, uint32_t message, WParam wParam, L
         initialiseDialog(dialog);
         break;
     case WM_COMMAND:
-        if (wParam == runId) {
+        if (wParam == runButtonId) {
             endLaunchDialog(dialog);
-        } else if (wParam == exitId) {
+        } else if (wParam == exitButtonId) {
             launchChoice = Exit;
             endLaunchDialog(dialog);
-        } else if (wParam == fullscreenId) {
+        } else if (wParam == fullscreenButtonId) {
             launchChoice = Fullscreen;
-        } else if (wParam == windowedId) {
+        } else if (wParam == windowedButtonId) {
             launchChoice = Windowed;
         }
         break;
@@ -110,7 +104,7 @@ LaunchMode runLaunchDialog() {
     moveWindow(dialog, launchDialogRect.x, launchDialogRect.y, launchDialogRect.width,
                launchDialogRect.height, true);
     showWindow(dialog, SW_SHOW);
-    checkDlgButton(dialog, fullscreenId, BST_CHECKED);
+    checkDlgButton(dialog, fullscreenButtonId, BST_CHECKED);
     Message message;
     while (waitMessage(message)) {
         dispatchMessage(message);

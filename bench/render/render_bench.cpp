@@ -181,7 +181,7 @@ void frame(benchmark::State& state) {
     float length = float(state.range(0));
     for (Roll& roll : rollField.rolls) {
         roll.length = length;
-        roll.y = 49 - (720 - length) / 10;
+        roll.y = rollHeightAt(length);
     }
     for (auto _ : state) {
         drawScene();

@@ -9,6 +9,7 @@
 #include "platform/recording/record.h"
 #include "platform/recording/recording.h"
 #include "platform/window.h"
+#include "res/launch_dialog_ids.h"
 #include "res/launch_dialog_template.h"
 #include "shell/launch_dialog.h"
 
@@ -52,23 +53,33 @@ struct ChoiceCase {
 
 TEST_F(LaunchDialog, ChoiceFollowsTheClicks) {
     const ChoiceCase cases[] = {
-        {"Run at once", {click(1001)}, Fullscreen},
-        {"Windowed, Run", {click(1005), click(1001)}, Windowed},
-        {"Windowed, 800x600x32, Run", {click(1005), click(1004), click(1001)}, Fullscreen},
-        {"Exit at once", {click(1002)}, Exit},
-        {"Windowed, Exit", {click(1005), click(1002)}, Exit},
-        {"Windowed, close request", {click(1005), {WM_CLOSE, 0}}, Exit},
+        {"Run at once", {click(runButtonId)}, Fullscreen},
+        {"Windowed, Run", {click(windowedButtonId), click(runButtonId)}, Windowed},
+        {"Windowed, 800x600x32, Run",
+         {click(windowedButtonId), click(fullscreenButtonId), click(runButtonId)},
+         Fullscreen},
+        {"Exit at once", {click(exitButtonId)}, Exit},
+        {"Windowed, Exit", {click(windowedButtonId), click(exitButtonId)}, Exit},
+        {"Windowed, close request", {click(windowedButtonId), {WM_CLOSE, 0}}, Exit},
         {"double-click notice alone",
-         {{WM_COMMAND, (BN_DBLCLK << 16) | 1005}, click(1001)},
+         {{WM_COMMAND, (BN_DBLCLK << 16) | windowedButtonId}, click(runButtonId)},
          Fullscreen},
         {"double-click notice after the click",
-         {click(1005), {WM_COMMAND, (BN_DBLCLK << 16) | 1005}, click(1001)},
+         {click(windowedButtonId),
+          {WM_COMMAND, (BN_DBLCLK << 16) | windowedButtonId},
+          click(runButtonId)},
          Windowed},
-        {"Run with a notice ends nothing", {{WM_COMMAND, (1u << 16) | 1001}, click(1002)}, Exit},
-        {"high bits set", {{WM_COMMAND, 0xFFFF0000u | 1005}, click(1001)}, Fullscreen},
-        {"group box click", {click(1005), click(1003), click(1001)}, Windowed},
+        {"Run with a notice ends nothing",
+         {{WM_COMMAND, (1u << 16) | runButtonId}, click(exitButtonId)},
+         Exit},
+        {"high bits set",
+         {{WM_COMMAND, 0xFFFF0000u | windowedButtonId}, click(runButtonId)},
+         Fullscreen},
+        {"group box click",
+         {click(windowedButtonId), click(videoModeGroupId), click(runButtonId)},
+         Windowed},
         {"keys and other commands",
-         {{WM_KEYDOWN, VK_ESCAPE}, {WM_KEYDOWN, VK_RETURN}, {WM_COMMAND, 2}, click(1001)},
+         {{WM_KEYDOWN, VK_ESCAPE}, {WM_KEYDOWN, VK_RETURN}, {WM_COMMAND, 2}, click(runButtonId)},
          Fullscreen},
     };
     for (const ChoiceCase& c : cases) {
@@ -88,7 +99,7 @@ TEST_F(LaunchDialog, InitialisesThenPlacesShowsAndChecks) {
     recordingScreen.dialogFrameWidth = 3;
     recordingScreen.dialogFrameHeight = 3;
     recordingScreen.captionHeight = 19;
-    ASSERT_EQ(runWith({click(1001)}), Fullscreen);
+    ASSERT_EQ(runWith({click(runButtonId)}), Fullscreen);
     const std::vector<RecordedCall> calls = recordedCalls;
 
     const int64_t dialog = recordedHandle(recordingDialog());
@@ -102,11 +113,11 @@ TEST_F(LaunchDialog, InitialisesThenPlacesShowsAndChecks) {
         {"createDialog", {recordedHandle(&launchDialogTemplate)}, "Intro Setup"},
         {"setFocus", {dialog}, ""},
         {"createFont", {10, FW_NORMAL}, "MS Sans Serif"},
-        {"dialogItem", {dialog, 1001}, ""},
-        {"dialogItem", {dialog, 1002}, ""},
-        {"dialogItem", {dialog, 1003}, ""},
-        {"dialogItem", {dialog, 1004}, ""},
-        {"dialogItem", {dialog, 1005}, ""},
+        {"dialogItem", {dialog, runButtonId}, ""},
+        {"dialogItem", {dialog, exitButtonId}, ""},
+        {"dialogItem", {dialog, videoModeGroupId}, ""},
+        {"dialogItem", {dialog, fullscreenButtonId}, ""},
+        {"dialogItem", {dialog, windowedButtonId}, ""},
         {"setWindowFont", {control[1], font, 1}, ""},
         {"setWindowFont", {control[2], font, 1}, ""},
         {"setWindowFont", {control[3], font, 1}, ""},
@@ -121,7 +132,7 @@ TEST_F(LaunchDialog, InitialisesThenPlacesShowsAndChecks) {
         {"showWindow", {dialog, SW_HIDE}, ""},
         {"moveWindow", {dialog, 385, 291, 254, 185, 1}, ""},
         {"showWindow", {dialog, SW_SHOW}, ""},
-        {"checkDlgButton", {dialog, 1004, BST_CHECKED}, ""},
+        {"checkDlgButton", {dialog, fullscreenButtonId, BST_CHECKED}, ""},
         {"endDialog", {dialog}, ""},
         {"destroyWindow", {dialog}, ""},
     };
@@ -140,15 +151,9 @@ TEST_F(LaunchDialog, InitialisesThenPlacesShowsAndChecks) {
 
 TEST_F(LaunchDialog, ProcedureAnswersZeroToEverything) {
     const DialogMessage messages[] = {
-        {WM_INITDIALOG, 0},
-        click(1004),
-        click(1005),
-        click(1003),
-        click(1001),
-        click(1002),
-        {WM_CLOSE, 0},
-        {WM_KEYDOWN, VK_ESCAPE},
-        {WM_SYSCOMMAND, SC_CLOSE},
+        {WM_INITDIALOG, 0},      click(fullscreenButtonId), click(windowedButtonId),
+        click(videoModeGroupId), click(runButtonId),        click(exitButtonId),
+        {WM_CLOSE, 0},           {WM_KEYDOWN, VK_ESCAPE},   {WM_SYSCOMMAND, SC_CLOSE},
     };
     for (const DialogMessage& m : messages) {
         EXPECT_EQ(launchDialogProc(recordingDialog(), m.code, m.wParam, 0), 0) << m.code;
@@ -190,7 +195,7 @@ TEST(LaunchDialogTemplate, StylesHaveTheOriginalBits) {
     ASSERT_EQ(launchDialogTemplate.itemCount, 5);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(launchDialogTemplate.items[i].style, itemStyles[i]) << i;
-        EXPECT_EQ(launchDialogTemplate.items[i].id, uint32_t(1001 + i));
+        EXPECT_EQ(launchDialogTemplate.items[i].id, uint32_t(runButtonId + i));
     }
 }
 

@@ -31,7 +31,7 @@ class Frame : public Offscreen {
     void setAllRolls(float length) {
         for (Roll& roll : rollField.rolls) {
             roll.length = length;
-            roll.y = 49 - (720 - length) / 10;
+            roll.y = rollHeightAt(length);
         }
     }
 };
@@ -63,7 +63,7 @@ TEST_F(Frame, RollsAtRestCoverTheWholeView) {
     for (int i = 0; i < rollCount; ++i) {
         Roll& roll = rollField.rolls[i];
         roll.length = -1.11f * float(i % 4);
-        roll.y = 49 - (720 - roll.length) / 10;
+        roll.y = rollHeightAt(roll.length);
         roll.alive = 0;
     }
     drawScene();

@@ -9,6 +9,7 @@
 
 #include <turbojpeg.h>
 
+#include "core/pictures.h"
 #include "tools/jpeg_writer/jpeg_writer.h"
 
 namespace {
@@ -54,7 +55,7 @@ Rgb plasma(double u, double v) {
     return {0.55 + 0.45 * t, 0.4 + 0.5 * t, 0.05 + 0.15 * t};
 }
 
-constexpr Pattern patterns[] = {sunset, tiles, rings, stripes, plasma};
+constexpr Pattern patterns[pictureCount] = {sunset, tiles, rings, stripes, plasma};
 
 unsigned char channel(double value) {
     return static_cast<unsigned char>(std::lround(std::fmin(std::fmax(value, 0.0), 1.0) * 255));
@@ -87,8 +88,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: the size must be positive\n", argv[0]);
         return 2;
     }
-    for (int i = 0; i < 5; ++i) {
-        const std::string path = std::string(argv[1]) + "/Image" + std::to_string(i + 1) + ".jpg";
+    for (int i = 0; i < pictureCount; ++i) {
+        const std::string path = std::string(argv[1]) + "/" + pictureFileNames[i];
         if (!writePicture(path, patterns[i], width, height)) {
             std::fprintf(stderr, "%s: cannot write %s\n", argv[0], path.c_str());
             return 1;

@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < rollCount; ++i) {
             Roll& roll = rollField.rolls[i];
             roll.length = request.lengths[request.lengths.size() == 1 ? 0 : i];
-            roll.y = 49 - (720 - roll.length) / 10;
+            roll.y = rollHeightAt(roll.length);
         }
         showState.fadeLevel = request.fadeLevel;
         drawScene();
