@@ -33,7 +33,7 @@ startWindowed() {
     (cd "$1" && exec env ${2:+LD_PRELOAD=$2} ${3:+SWAP_COUNTER_FILE=$3} "$ovelin") &
     pid=$!
     findDialog
-    click 1005
+    click windowed
 }
 
 stop() {
@@ -54,7 +54,7 @@ for set in demo large; do
         "$probe" lit $((112 + 50)) $((84 + 50)) 20 >"$work/seen" &
         watcher=$!
         clicked=$(date +%s%N)
-        click 1001
+        click run
         wait $watcher
         ms=$((($(cat "$work/seen") - clicked) / 1000000))
         list="$list $ms"
@@ -79,7 +79,7 @@ cpuTicks() {
     awk '{ print $14 + $15 }' "/proc/$1/stat"
 }
 startWindowed "$work/demo" "$counter" "$work/frames"
-click 1001
+click run
 "$probe" find Ovelin 10 >/dev/null
 sleep 1
 before=$(cpuTicks $pid)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -48,23 +49,34 @@ const CommandLineCase commandLineCases[] = {
      "more than one folder: 'pictures' and '--help'"},
 };
 
-TEST(CommandLine, ReadsEachCase) {
-    for (const CommandLineCase& c : commandLineCases) {
-        std::vector<const char*> argv = {"ovelin"};
-        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-        std::string shown;
-        for (const char* argument : c.arguments)
-            shown += std::string(" [") + argument + "]";
-        SCOPED_TRACE("ovelin" + shown);
-        const CommandLine commandLine =
-            parseCommandLine(static_cast<int>(argv.size()), argv.data());
-        EXPECT_EQ(commandLine.error, c.error);
-        EXPECT_STREQ(commandLine.option != nullptr ? commandLine.option->name : nullptr, c.option);
-        // What a refused command line names as its folder is never used.
-        if (commandLine.error.empty()) {
-            EXPECT_STREQ(commandLine.folder, c.folder);
-        }
+// The case's arguments as its test's name: letters and digits kept, everything else one
+// underscore; "none" for no arguments.
+std::string caseName(const testing::TestParamInfo<CommandLineCase>& info) {
+    std::string name = std::to_string(info.index) + "_";
+    for (const char* argument : info.param.arguments) {
+        for (const char* c = argument; *c != '\0'; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        name += '_';
+    }
+    return info.param.arguments.empty() ? name + "none" : name;
+}
+
+struct CommandLineReading : testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLineReading, AsItsTableSays) {
+    const CommandLineCase& c = GetParam();
+    std::vector<const char*> argv = {"ovelin"};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    const CommandLine commandLine = parseCommandLine(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(commandLine.error, c.error);
+    EXPECT_STREQ(commandLine.option != nullptr ? commandLine.option->name : nullptr, c.option);
+    // What a refused command line names as its folder is never used.
+    if (commandLine.error.empty()) {
+        EXPECT_STREQ(commandLine.folder, c.folder);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineReading, testing::ValuesIn(commandLineCases),
+                         caseName);
 
 } // namespace

@@ -132,8 +132,8 @@ showsFirstPicture() {
 checkMenuEntry() {
     startFromMenu
     findDialog
-    click 1005
-    click 1001
+    click windowed
+    click run
     "$probe" find Ovelin 10 >/dev/null || fail "no display window"
     x=$(((screenWidth - 800) / 2))
     y=$(((screenHeight - 600) / 2))

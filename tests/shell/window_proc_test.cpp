@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/messages.h"
@@ -32,50 +33,59 @@ std::vector<uint32_t> takeAllCodes() {
     return codes;
 }
 
-TEST_F(WindowProcTest, AnswersEachMessageAsItsTableSays) {
-    const std::vector<uint32_t> quit{WM_QUIT};
-    const std::vector<uint32_t> close{WM_CLOSE};
-    const std::vector<uint32_t> none{};
-    struct Case {
-        uint32_t message;
-        WParam wParam;
-        LResult result;
-        const std::vector<uint32_t>& posted;
-        int blankingAllowed; // the default handling of a blanking command was reached
-    } const cases[] = {
-        {WM_CLOSE, 0, 0, quit, 0},
-        {WM_CLOSE, 7, 0, quit, 0},
-        {WM_KEYDOWN, VK_ESCAPE, 0, close, 0},
-        {WM_KEYDOWN, 'A', 0, none, 0},
-        {WM_KEYDOWN, VK_RETURN, 0, none, 0},
-        {WM_KEYDOWN, 0, 0, none, 0},
-        {WM_KEYDOWN, 255, 0, none, 0},
-        // Above 255 the key goes to the default handling, even with Escape in its low byte.
-        {WM_KEYDOWN, 0x100 | VK_ESCAPE, 0, none, 0},
-        {WM_KEYDOWN, 0xFFFFFFFF, 0, none, 0},
-        {WM_SYSCOMMAND, SC_SCREENSAVE, 0, none, 0},
-        {WM_SYSCOMMAND, SC_SCREENSAVE | 0x1, 0, none, 0},
-        {WM_SYSCOMMAND, SC_SCREENSAVE | 0xF, 0, none, 0},
-        {WM_SYSCOMMAND, SC_MONITORPOWER, 0, none, 0},
-        {WM_SYSCOMMAND, SC_MONITORPOWER | 0x2, 0, none, 0},
-        {WM_SYSCOMMAND, SC_MONITORPOWER | 0xF, 0, none, 0},
-        // The system menu's close: the default handling sends WM_CLOSE, which queues WM_QUIT.
-        {WM_SYSCOMMAND, SC_CLOSE, 0, quit, 0},
-        {WM_SYSCOMMAND, SC_CLOSE | 0x3, 0, quit, 0},
-        {WM_SYSCOMMAND, SC_MINIMIZE, 0, none, 0},
-        {WM_NULL, 0, 0, none, 0},
-        {WM_COMMAND, 0, 0, none, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "message " << c.message << " wParam " << c.wParam);
-        clearRecord();
-        EXPECT_EQ(windowProc(&window, c.message, c.wParam, 0), c.result);
-        EXPECT_EQ(takeAllCodes(), c.posted);
-        EXPECT_EQ(countCalls("allowScreenBlanking"), c.blankingAllowed);
-        // A close never destroys the display window.
-        EXPECT_EQ(countCalls("destroyWindow"), 0);
-    }
+const std::vector<uint32_t> quit{WM_QUIT};
+const std::vector<uint32_t> close{WM_CLOSE};
+const std::vector<uint32_t> none{};
+
+struct WindowProcCase {
+    const char* name;
+    uint32_t message;
+    WParam wParam;
+    LResult result;
+    const std::vector<uint32_t>& posted;
+    int blankingAllowed; // the default handling of a blanking command was reached
+};
+
+const WindowProcCase windowProcCases[] = {
+    {"Close", WM_CLOSE, 0, 0, quit, 0},
+    {"CloseWithWParam", WM_CLOSE, 7, 0, quit, 0},
+    {"Escape", WM_KEYDOWN, VK_ESCAPE, 0, close, 0},
+    {"KeyA", WM_KEYDOWN, 'A', 0, none, 0},
+    {"Return", WM_KEYDOWN, VK_RETURN, 0, none, 0},
+    {"KeyZero", WM_KEYDOWN, 0, 0, none, 0},
+    {"Key255", WM_KEYDOWN, 255, 0, none, 0},
+    // Above 255 the key goes to the default handling, even with Escape in its low byte.
+    {"EscapeAbove255", WM_KEYDOWN, 0x100 | VK_ESCAPE, 0, none, 0},
+    {"KeyAllBits", WM_KEYDOWN, 0xFFFFFFFF, 0, none, 0},
+    {"ScreenSave", WM_SYSCOMMAND, SC_SCREENSAVE, 0, none, 0},
+    {"ScreenSaveLowBit", WM_SYSCOMMAND, SC_SCREENSAVE | 0x1, 0, none, 0},
+    {"ScreenSaveLowBits", WM_SYSCOMMAND, SC_SCREENSAVE | 0xF, 0, none, 0},
+    {"MonitorPower", WM_SYSCOMMAND, SC_MONITORPOWER, 0, none, 0},
+    {"MonitorPowerOff", WM_SYSCOMMAND, SC_MONITORPOWER | 0x2, 0, none, 0},
+    {"MonitorPowerLowBits", WM_SYSCOMMAND, SC_MONITORPOWER | 0xF, 0, none, 0},
+    // The system menu's close: the default handling sends WM_CLOSE, which queues WM_QUIT.
+    {"SystemClose", WM_SYSCOMMAND, SC_CLOSE, 0, quit, 0},
+    {"SystemCloseLowBits", WM_SYSCOMMAND, SC_CLOSE | 0x3, 0, quit, 0},
+    {"Minimize", WM_SYSCOMMAND, SC_MINIMIZE, 0, none, 0},
+    {"Null", WM_NULL, 0, 0, none, 0},
+    {"Command", WM_COMMAND, 0, 0, none, 0},
+};
+
+struct WindowProcAnswers : WindowProcTest, testing::WithParamInterface<WindowProcCase> {};
+
+TEST_P(WindowProcAnswers, AsItsTableSays) {
+    const WindowProcCase& c = GetParam();
+    EXPECT_EQ(windowProc(&window, c.message, c.wParam, 0), c.result);
+    EXPECT_EQ(takeAllCodes(), c.posted);
+    EXPECT_EQ(countCalls("allowScreenBlanking"), c.blankingAllowed);
+    // A close never destroys the display window.
+    EXPECT_EQ(countCalls("destroyWindow"), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Messages, WindowProcAnswers, testing::ValuesIn(windowProcCases),
+                         [](const testing::TestParamInfo<WindowProcCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(WindowProcTest, RefusesEveryPowerBroadcast) {
     std::vector<WParam> events;

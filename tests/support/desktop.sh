@@ -1,7 +1,29 @@
-# Shell functions that the desktop tests share; sourced. The sourcing script sets $case (the
-# case's name), $err (the file that holds the program's stderr), $work (a folder of its own) and
-# $probe (the x_probe tool). Nothing here waits a fixed time before a check: every wait polls
-# with a deadline.
+# What the desktop tests share; sourced. The sourcing script sets $case (the case's name), $err
+# (the file that holds the program's stderr), $work (a folder of its own) and $probe (the x_probe
+# tool). Nothing here waits a fixed time before a check: every wait polls with a deadline.
+
+# The program's windows, by their titles.
+dialogTitle='Intro Setup'
+showTitle=Ovelin
+boxTitle='glInit - error !'
+
+# The launch dialog's client area, and its controls' rectangles in it as the dialog lays them out:
+# "X Y WIDTH HEIGHT" in pixels.
+dialogWidth=248
+dialogHeight=160
+controlRect() {
+    case $1 in
+    run) echo 8 128 108 30 ;;
+    exit) echo 133 128 108 30 ;;
+    group) echo 8 10 233 110 ;;
+    fullscreen) echo 80 40 108 30 ;;
+    windowed) echo 80 70 108 30 ;;
+    esac
+}
+
+# The show's drawing area.
+showWidth=800
+showHeight=600
 
 fail() {
     echo "FAIL ($case): $*" >&2
@@ -21,11 +43,8 @@ within() {
 
 # checkGeometry WINDOW X Y WIDTH HEIGHT: the window's client area on the screen.
 checkGeometry() {
-    geometry=$(xwininfo -id "$1")
-    echo "$geometry" | grep -q "Absolute upper-left X:  $2\$" || fail "not at x $2"
-    echo "$geometry" | grep -q "Absolute upper-left Y:  $3\$" || fail "not at y $3"
-    echo "$geometry" | grep -q "Width: $4\$" || fail "not $4 wide"
-    echo "$geometry" | grep -q "Height: $5\$" || fail "not $5 high"
+    found=$("$probe" geometry "$1") || fail "no window $1"
+    [ "$found" = "$2 $3 $4 $5" ] || fail "client area at $found, not $2 $3 $4 $5"
 }
 
 # checkNoDisplay COMMAND: with no display to open, whether DISPLAY is unset or names a dead
@@ -47,30 +66,42 @@ checkNoDisplay() {
 
 # findDialog: waits for the launch dialog and sets $dialog, the screen's size ($screenWidth,
 # $screenHeight) and the corner of the dialog's client area, $left and $top (frame metrics are 0:
-# the client area is 248 x 160, centred, whether a window manager frames it or not).
+# the client area is centred, whether a window manager frames it or not).
 findDialog() {
-    dialog=$("$probe" find 'Intro Setup' 10) || fail "no launch dialog on the screen"
-    set -- $(xdotool getdisplaygeometry)
-    screenWidth=$1
-    screenHeight=$2
-    left=$(((screenWidth - 248) / 2))
-    top=$(((screenHeight - 160) / 2))
+    dialog=$("$probe" find "$dialogTitle" 10) || fail "no launch dialog on the screen"
+    set -- $("$probe" screen)
+    screenWidth=${1%x*}
+    screenHeight=${1#*x}
+    left=$(((screenWidth - dialogWidth) / 2))
+    top=$(((screenHeight - dialogHeight) / 2))
 }
 
-# click ID: a click on a point of the dialog control's pixel rectangle; for the group box 1003,
-# a point inside its frame away from the radio buttons.
+# click CONTROL: a click on the dialog's control (run, exit, group, fullscreen, windowed): in the
+# middle of its rectangle; for the group box, a point inside its frame away from the radio
+# buttons.
 click() {
-    case $1 in
-    1001) x=62 y=143 ;;
-    1002) x=187 y=143 ;;
-    1003) x=30 y=100 ;;
-    1004) x=134 y=55 ;;
-    1005) x=134 y=85 ;;
-    esac
-    xdotool mousemove $((left + x)) $((top + y)) click 1
+    set -- $(controlRect "$1") "$1"
+    if [ "$5" = group ]; then
+        set -- $(($1 + 22)) $(($2 + 90))
+    else
+        set -- $(($1 + $3 / 2)) $(($2 + $4 / 2))
+    fi
+    xdotool mousemove $((left + $1)) $((top + $2)) click 1
 }
 
 # hasProperty WINDOW PATTERN: the window's properties (xprop) hold a line that matches PATTERN.
 hasProperty() {
     xprop -id "$1" | grep -q -- "$2"
+}
+
+# runSteps STEP...: takes each step in turn: a name, with one argument after a colon where it takes
+# one ("click:windowed"), run as the sourcing script's function step_NAME (dashes as underscores).
+runSteps() {
+    for step in "$@"; do
+        name=$(echo "${step%%:*}" | tr - _)
+        argument=
+        case $step in *:*) argument=${step#*:} ;; esac
+        command -v "step_$name" >/dev/null || fail "unknown step $step"
+        "step_$name" $argument
+    done
 }

@@ -21,6 +21,12 @@
 // x_probe shows SECONDS REGION...: waits until one capture of the screen shows every REGION,
 //   written X,Y,WIDTH,HEIGHT,COLOUR,SHARE: at least SHARE (0 to 1) of the region's pixels are of
 //   the COLOUR, one of red, white and sunset (the warm orange of the first demo picture).
+// x_probe geometry WINDOW: prints where the window's client area is on the screen and its size,
+//   "X Y WIDTH HEIGHT".
+// x_probe ink X Y WIDTH HEIGHT BX BY: prints the bounding box "X Y WIDTH HEIGHT" of the screen's
+//   pixels in the rectangle that differ from the pixel at (BX, BY); "none" when none do.
+// x_probe dark X Y WIDTH HEIGHT: prints how many of the screen's pixels in the rectangle are dark
+//   (each channel below 0x50).
 // x_probe screen: prints the screen's size in pixels and millimetres, "1024x768 270x203".
 // x_probe panel: puts up a desktop panel, a dock window 24 pixels high across the top of the
 //   screen that reserves its strip, prints its id and keeps it up until it is killed.
@@ -29,6 +35,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -339,6 +346,52 @@ int frames(int x, int y, int width, int height, int count, int seconds) {
     });
 }
 
+int geometry(::Window window) {
+    XWindowAttributes attributes;
+    ::Window child;
+    int x = 0, y = 0;
+    if (!XGetWindowAttributes(display, window, &attributes) ||
+        !XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+        return 1;
+    std::printf("%d %d %d %d\n", x, y, attributes.width, attributes.height);
+    return 0;
+}
+
+int ink(int x, int y, int width, int height, int backgroundX, int backgroundY) {
+    const std::vector<unsigned long> background = pixels(backgroundX, backgroundY, 1, 1);
+    const std::vector<unsigned long> values = pixels(x, y, width, height);
+    if (background.empty() || values.empty())
+        return 1;
+    int left = width, top = height, right = -1, bottom = -1;
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            if (values[size_t(row) * width + column] == background[0])
+                continue;
+            left = std::min(left, column);
+            right = std::max(right, column);
+            top = std::min(top, row);
+            bottom = std::max(bottom, row);
+        }
+    }
+    if (right < 0)
+        std::puts("none");
+    else
+        std::printf("%d %d %d %d\n", x + left, y + top, right - left + 1, bottom - top + 1);
+    return 0;
+}
+
+int dark(int x, int y, int width, int height) {
+    const std::vector<unsigned long> values = pixels(x, y, width, height);
+    if (values.empty())
+        return 1;
+    size_t count = 0;
+    for (unsigned long pixel : values)
+        count +=
+            ((pixel >> 16) & 0xFF) < 0x50 && ((pixel >> 8) & 0xFF) < 0x50 && (pixel & 0xFF) < 0x50;
+    std::printf("%zu\n", count);
+    return 0;
+}
+
 int screen() {
     const int number = DefaultScreen(display);
     std::printf("%dx%d %dx%d\n", DisplayWidth(display, number), DisplayHeight(display, number),
@@ -417,6 +470,12 @@ int main(int argc, char** argv) {
         }
         return shows(number(2), regions);
     }
+    if (is(command, "geometry", argc, 3))
+        return geometry(std::strtoul(argv[2], nullptr, 0));
+    if (is(command, "ink", argc, 8))
+        return ink(number(2), number(3), number(4), number(5), number(6), number(7));
+    if (is(command, "dark", argc, 6))
+        return dark(number(2), number(3), number(4), number(5));
     if (is(command, "screen", argc, 2))
         return screen();
     if (is(command, "panel", argc, 2))
