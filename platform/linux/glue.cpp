@@ -1,7 +1,10 @@
+// Where the backend's two toolkits meet: the events of both, and the end signals, become one
+// pumpEvents; showWindow goes to the toolkit that made the window.
 #include "platform/events.h"
 
 #include "platform/linux/backend.h"
 #include "platform/messages.h"
+#include "platform/window.h"
 
 void pumpEvents() {
     pumpDialogEvents();
@@ -18,4 +21,13 @@ void pumpEvents() {
 // Only the dialog's loop waits; the frame loop polls.
 void waitEvents() {
     waitDialogEvents();
+}
+
+// The dialog's windows are FLTK's, the display window SDL's.
+void showWindow(WindowHandle window, int32_t command) {
+    if (window->kind == displayWindowKind) {
+        showDisplayWindow(window, command);
+    } else {
+        showDialogWindow(window, command);
+    }
 }
