@@ -10,3 +10,13 @@ struct DisplayConfig {
 };
 
 inline constexpr DisplayConfig displayConfig{800, 600, 60.0f};
+
+// The display window's client area in pixels, which the drawing area is shown in: the drawing
+// area's own size until the window reports another (WM_SIZE to the display window's procedure),
+// then the size it last reported. Written by that procedure alone.
+struct WindowSize {
+    int32_t width;
+    int32_t height;
+};
+
+inline WindowSize displayWindowSize{displayConfig.width, displayConfig.height};

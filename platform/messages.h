@@ -6,6 +6,9 @@
 // numbers the original platform gives them. Defined here once.
 
 inline constexpr uint32_t WM_NULL = 0x0000;
+// The window's client area has a new size: lParam holds the width in its low 16 bits and the
+// height in its high 16 bits; 0 x 0 while the window is minimised. wParam is 0.
+inline constexpr uint32_t WM_SIZE = 0x0005;
 inline constexpr uint32_t WM_CLOSE = 0x0010;
 inline constexpr uint32_t WM_QUIT = 0x0012;
 inline constexpr uint32_t WM_KEYDOWN = 0x0100;

@@ -37,8 +37,26 @@ void glInit(WindowHandle window) {
     resetRolls();
 }
 
+Viewport drawingViewport(WindowSize window) {
+    const int64_t w = displayConfig.width;
+    const int64_t h = displayConfig.height;
+    int64_t width = window.width;
+    int64_t height = window.height;
+    // Rounded to the nearest pixel along the side that does not fill the window.
+    if (window.width * h > window.height * w)
+        width = (window.height * w + h / 2) / h;
+    else
+        height = (window.width * h + w / 2) / w;
+    const int64_t left = (window.width - width) / 2;
+    const int64_t top = (window.height - height) / 2;
+    return {int32_t(left), int32_t(window.height - height - top), int32_t(width), int32_t(height)};
+}
+
 void setFlatProjection() {
-    glViewport(0, 0, displayConfig.width, displayConfig.height);
+    // The clear at the start of each frame has blackened the whole window, so what lies around
+    // the viewport is black, as a monitor shows a mode of another shape.
+    const Viewport viewport = drawingViewport(displayWindowSize);
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluOrtho2D(0.0, displayConfig.width, displayConfig.height, 0.0);

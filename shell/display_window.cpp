@@ -67,12 +67,16 @@ WindowHandle createDisplayWindow(LaunchMode mode) {
         style = WS_POPUP | WS_VISIBLE;
         extendedStyle = WS_EX_TOPMOST;
         showCursor(false);
-        // Where the mode cannot be had the window still covers the top left of the display.
-        switchToFullscreen(w, h);
         x = 0;
         y = 0;
         width = w;
         height = h;
+        // Where the mode cannot be had the window covers the unchanged display, and the frames
+        // are drawn to fit it.
+        if (switchToFullscreen(w, h) == 0) {
+            width = systemMetric(SM_CXSCREEN);
+            height = systemMetric(SM_CYSCREEN);
+        }
     } else {
         width = w + 2 * systemMetric(SM_CXDLGFRAME);
         height = h + 2 * systemMetric(SM_CYDLGFRAME) + systemMetric(SM_CYCAPTION);

@@ -22,7 +22,8 @@ extern DisplayModeRequest fullscreenModeRequest;
 extern const char* displayWindowProblem;
 
 // Makes the display window for `mode` (Fullscreen or Windowed): the pointer hidden and the
-// display mode changed first in Fullscreen; then the class "OGL", the window "Ovelin", its pixel
+// display mode changed first in Fullscreen (where it cannot be changed, the window covers the
+// display as it is); then the class "OGL", the window "Ovelin", its pixel
 // format and a current OpenGL context, and a swap interval of 1 where the window system offers
 // one. Leaves the device context in windowDC and returns the shown window. Null, with
 // displayWindowProblem set, when no pixel format, context or current context can be had; the

@@ -1,5 +1,6 @@
 #include "shell/window_proc.h"
 
+#include "core/display_config.h"
 #include "platform/messages.h"
 
 LResult windowProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
@@ -21,6 +22,15 @@ LResult windowProc(WindowHandle window, uint32_t message, WParam wParam, LParam 
         break;
     case WM_POWERBROADCAST:
         return BROADCAST_QUERY_DENY;
+    case WM_SIZE: {
+        // The frames are drawn to fit the window it is now. A minimised window keeps the size it
+        // had: there is nothing to draw into.
+        const int32_t width = lParam & 0xFFFF;
+        const int32_t height = (static_cast<uint32_t>(lParam) >> 16) & 0xFFFF;
+        if (width > 0 && height > 0)
+            displayWindowSize = {width, height};
+        return 0;
+    }
     }
     return defaultWindowProc(window, message, wParam, lParam);
 }

@@ -6,5 +6,6 @@
 
 // The display window's procedure: Escape and every close request end the show by way of WM_CLOSE
 // and WM_QUIT; other keys are swallowed; the screen saver, the monitor's power-down and suspend
-// are refused; everything else gets the default handling.
+// are refused; a new size of the window is what the frames are drawn to fit (displayWindowSize);
+// everything else gets the default handling.
 LResult windowProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam);

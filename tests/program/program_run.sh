@@ -105,15 +105,44 @@ step_dialog_as_template() {
 
 # --- The display window.
 
-# The display window on the screen, its drawing area centred or at the top left corner; sets
-# $window and the drawing area's corner, $x and $y.
+# The display window on the screen: its drawing area centred, at the top left corner, or over the
+# whole screen (screen); sets $window and, for the drawing area, its corner ($x and $y) and the
+# size it is shown at ($across and $down).
 step_window() {
     window=$("$probe" find "$showTitle" 10) || fail "no display window"
     case $1 in
-    centred) x=$(((screenWidth - showWidth) / 2)) y=$(((screenHeight - showHeight) / 2)) ;;
-    corner) x=0 y=0 ;;
+    centred) checkGeometry "$window" $(((screenWidth - showWidth) / 2)) \
+        $(((screenHeight - showHeight) / 2)) $showWidth $showHeight ;;
+    corner) checkGeometry "$window" 0 0 $showWidth $showHeight ;;
+    screen) checkGeometry "$window" 0 0 $screenWidth $screenHeight ;;
     esac
-    checkGeometry "$window" $x $y $showWidth $showHeight
+    fitted
+}
+
+# fitted: where the window now shows the drawing area: the largest rectangle of its shape that
+# fits, centred; sets $x, $y, $across and $down, and the bands around it, if any, are black.
+fitted() {
+    set -- $("$probe" geometry "$window")
+    if [ $(($3 * showHeight)) -gt $(($4 * showWidth)) ]; then
+        across=$((($4 * showWidth + showHeight / 2) / showHeight)) down=$4
+    else
+        across=$3 down=$((($3 * showHeight + showWidth / 2) / showWidth))
+    fi
+    x=$(($1 + ($3 - across) / 2)) y=$(($2 + ($4 - down) / 2))
+    bands=
+    [ $x -eq $1 ] || bands="$1,$2,$((x - $1)),$4,black,0.99 $((x + across)),$2,$((x - $1)),$4,black,0.99"
+    [ $y -eq $2 ] || bands="$1,$2,$3,$((y - $2)),black,0.99 $1,$((y + down)),$3,$((y - $2)),black,0.99"
+    [ -z "$bands" ] || "$probe" shows 10 $bands || fail "not black around the drawing area"
+}
+
+# Asks for the display window to be WIDTHxHEIGHT, the way a window manager that ignores the
+# window's fixed size would; waits for that size and sets the drawing area's place as fitted does.
+step_resize() {
+    wanted="${1%x*} ${1#*x}"
+    xdotool windowsize "$window" $wanted
+    within 10 eval '[ "$("$probe" geometry "$window" | cut -d" " -f3-)" = "$wanted" ]' ||
+        fail "not resized to $1"
+    fitted
 }
 
 # What the window asks of a window manager: windowed, decorations and a fixed size; full screen,
@@ -151,24 +180,30 @@ step_focus() { "$probe" focus "$showTitle" 10 || fail "the display window has no
 # where the ribbons arrive last, and every ribbon hanging from the top edge. Together, so that a
 # window not drawn yet cannot pass for the picture.
 step_show() {
-    regions="$x,$((y + 586)),800,10,$1,0.3"
+    regions=$(region 0 586 800 10 $1 0.3)
     for column in 0 100 200 300 400 500 600 700; do
-        regions="$regions $((x + column)),$((y + 1)),100,6,red,0.3"
+        regions="$regions $(region $column 1 100 6 red 0.3)"
     done
     "$probe" shows 10 $regions || fail "no $1 picture along the bottom edge below hanging ribbons"
+}
+
+# region X Y WIDTH HEIGHT COLOUR SHARE: a region of the drawing area, given in its own 800 x 600
+# pixels, on the screen where the window shows it, for x_probe shows.
+region() {
+    echo "$((x + $1 * across / showWidth)),$((y + $2 * down / showHeight)),$(($3 * across / showWidth)),$(($4 * down / showHeight)),$5,$6"
 }
 
 # Once the show has gone past the picture that failed, the background is white behind the
 # ribbons.
 step_white_after() {
-    "$probe" shows 60 "$x,$((y + 1)),800,6,red,0.1" "$x,$((y + 586)),800,10,white,0.5" ||
+    "$probe" shows 60 $(region 0 1 800 6 red 0.1) $(region 0 586 800 10 white 0.5) ||
         fail "no white background behind the ribbons after the pictures that loaded"
 }
 
 # The show presents new frames. A frame starts only once the messages before it were dispatched,
 # so what was sent before has been handled.
 freshFrames() {
-    "$probe" frames $x $y $showWidth $showHeight 2 10 || fail "no new frames"
+    "$probe" frames $x $y $across $down 2 10 || fail "no new frames"
 }
 
 step_pointer() {

@@ -101,6 +101,48 @@ TEST_F(Frame, PictureIndexSelectsTheBackgroundAndAnEmptySlotIsWhite) {
     }
 }
 
+// In a window of another size the frame is the same picture, scaled into the largest centred
+// rectangle of its shape, with black around it.
+TEST_F(Frame, FillsAWindowOfAnotherSizeWithBlackAroundTheDrawingArea) {
+    const Rgba black{0, 0, 0, 255};
+    const struct {
+        int width, height;
+        int left, top, across, down; // the drawing area in the window, from its top-left corner
+    } cases[] = {
+        {1024, 768, 0, 0, 1024, 768},
+        {1000, 700, 33, 0, 933, 700},
+        {600, 900, 0, 225, 600, 450},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        useSurface(c.width, c.height);
+        setAllRolls(360);
+        drawScene();
+        // The ribbons hang from the top edge of the drawing area, the picture shows below them,
+        // each quadrant where it lies in 800 x 600.
+        auto at = [&](int x, int y) {
+            return pixelAt(c.left + x * c.across / 800, c.top + y * c.down / 600);
+        };
+        for (int x = 2; x < 800; x += 22) {
+            EXPECT_TRUE(isRibbon(at(x, 3))) << "column " << x;
+        }
+        EXPECT_PRED2(near, at(200, 450), bottomLeftColour);
+        EXPECT_PRED2(near, at(600, 450), bottomRightColour);
+        EXPECT_PRED2(near, at(760, 570), bottomRightColour);
+        // Black all round it, to the window's edges.
+        for (int x = 0; x < c.left; ++x) {
+            EXPECT_PRED2(near, pixelAt(x, c.height / 2), black) << "left band, column " << x;
+            EXPECT_PRED2(near, pixelAt(c.width - 1 - x, c.height / 2), black)
+                << "right band, column " << x;
+        }
+        for (int y = 0; y < c.top; ++y) {
+            EXPECT_PRED2(near, pixelAt(c.width / 2, y), black) << "upper band, row " << y;
+            EXPECT_PRED2(near, pixelAt(c.width / 2, c.height - 1 - y), black)
+                << "lower band, row " << y;
+        }
+    }
+}
+
 TEST_F(Frame, EndsWithThePixelProjectionAndTheOverlayState) {
     showState.fadeLevel = 0.25f;
     setAllRolls(100);

@@ -11,11 +11,9 @@
 #include "render/textures.h"
 
 void Offscreen::SetUp() {
-    frame.assign(size_t(displayConfig.width) * displayConfig.height * 4, 0);
     context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 8, 0, nullptr);
     ASSERT_NE(context, nullptr);
-    ASSERT_TRUE(OSMesaMakeCurrent(context, frame.data(), GL_UNSIGNED_BYTE, displayConfig.width,
-                                  displayConfig.height));
+    useSurface(displayConfig.width, displayConfig.height);
     textureTable = {};
     rollField = {};
     showState = {};
@@ -35,10 +33,18 @@ void Offscreen::TearDown() {
     OSMesaDestroyContext(context);
 }
 
+void Offscreen::useSurface(int width, int height) {
+    surfaceWidth = width;
+    surfaceHeight = height;
+    frame.assign(size_t(width) * height * 4, 0);
+    ASSERT_TRUE(OSMesaMakeCurrent(context, frame.data(), GL_UNSIGNED_BYTE, width, height));
+    displayWindowSize = {width, height};
+}
+
 Rgba Offscreen::pixelAt(int x, int y) {
     glFinish();
     // OSMesa's rows run bottom up, as glReadPixels gives them.
-    const uint8_t* p = &frame[(size_t(displayConfig.height - 1 - y) * displayConfig.width + x) * 4];
+    const uint8_t* p = &frame[(size_t(surfaceHeight - 1 - y) * surfaceWidth + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 

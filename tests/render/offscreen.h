@@ -23,9 +23,14 @@ class Offscreen : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    // The pixel at (x, y) of the drawing area, y counted from the top edge.
+    // Draws from now on into a fresh surface of that size, as into a display window that size.
+    void useSurface(int width, int height);
+
+    // The pixel at (x, y) of the surface, y counted from the top edge.
     Rgba pixelAt(int x, int y);
 
+    int surfaceWidth = 0;
+    int surfaceHeight = 0;
     std::vector<uint8_t> frame;
     OSMesaContext context = nullptr;
     std::filesystem::path oldDirectory;

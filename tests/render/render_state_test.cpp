@@ -59,6 +59,60 @@ TEST_F(RenderState, FlatProjectionMapsPixelsFromTheTopLeft) {
     }
 }
 
+TEST_F(RenderState, TheDrawingAreaFitsTheWindowAsTheLargestCentredRectangleOfItsShape) {
+    const struct {
+        WindowSize window;
+        Viewport expected; // from the window's bottom-left corner
+    } cases[] = {
+        {{800, 600}, {0, 0, 800, 600}},
+        {{1024, 768}, {0, 0, 1024, 768}},
+        // Wider than 4:3: bands left and right, the left one no wider.
+        {{1000, 700}, {33, 0, 933, 700}},
+        {{1920, 1080}, {240, 0, 1440, 1080}},
+        {{801, 600}, {0, 0, 800, 600}},
+        // Taller: bands above and below, the upper one no higher.
+        {{800, 601}, {0, 1, 800, 600}},
+        {{600, 900}, {0, 225, 600, 450}},
+        {{1280, 1024}, {0, 32, 1280, 960}},
+        // Smaller than the drawing area, and sides that do not divide evenly: rounded.
+        {{640, 480}, {0, 0, 640, 480}},
+        {{799, 600}, {0, 1, 799, 599}},
+        {{1, 1}, {0, 0, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window.width << "x" << c.window.height);
+        const Viewport v = drawingViewport(c.window);
+        EXPECT_EQ((std::array<int32_t, 4>{v.x, v.y, v.width, v.height}),
+                  (std::array<int32_t, 4>{c.expected.x, c.expected.y, c.expected.width,
+                                          c.expected.height}));
+    }
+}
+
+TEST_F(RenderState, BothProjectionsStayThoseOfTheDrawingAreaInAWindowOfAnotherSize) {
+    useSurface(1000, 700);
+    setFlatProjection();
+    const std::array<GLint, 4> viewport = currentViewport();
+    EXPECT_EQ(viewport, (std::array<GLint, 4>{33, 0, 933, 700}));
+    GLdouble flat[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, flat);
+    setScenePerspective();
+    EXPECT_EQ(currentViewport(), viewport);
+    GLdouble scene[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, scene);
+
+    useSurface(800, 600);
+    setFlatProjection();
+    GLdouble flatThere[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, flatThere);
+    setScenePerspective();
+    GLdouble sceneThere[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, sceneThere);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(flat[i], flatThere[i]) << "flat, element " << i;
+        EXPECT_EQ(scene[i], sceneThere[i]) << "scene, element " << i;
+    }
+}
+
 TEST_F(RenderState, ScenePerspectiveKeepsTheViewportAndResetsTheModelview) {
     glViewport(1, 2, 3, 4);
     glMatrixMode(GL_MODELVIEW);

@@ -101,17 +101,24 @@ TEST_F(DisplayWindowTest, MakesTheWindowStepByStep) {
     }
 }
 
+// Where the mode cannot be had the window covers the display as it is, and the frames fit it.
 TEST_F(DisplayWindowTest, FullscreenHidesThePointerAndAsksForTheModeWhateverTheAnswer) {
-    for (int32_t answer : {DISP_CHANGE_SUCCESSFUL, DISP_CHANGE_FAILED}) {
-        SCOPED_TRACE(answer);
+    const struct {
+        int32_t answer;
+        int64_t width, height;
+    } cases[] = {{DISP_CHANGE_SUCCESSFUL, 800, 600}, {DISP_CHANGE_FAILED, 1280, 1024}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
         resetRecording();
-        recordingDisplay.modeChangeResult = answer;
+        recordingScreen.width = 1280;
+        recordingScreen.height = 1024;
+        recordingDisplay.modeChangeResult = c.answer;
         createDisplayWindow(Fullscreen);
         EXPECT_EQ(firstCall("showCursor").numbers, (std::vector<int64_t>{0}));
         EXPECT_EQ(firstCall("changeDisplayMode").numbers,
                   (std::vector<int64_t>{156, 0x5C0000, 32, 800, 600, 60}));
         EXPECT_EQ(firstCall("createWindow").numbers,
-                  (std::vector<int64_t>{WS_EX_TOPMOST, 0x90000000, 0, 0, 800, 600}));
+                  (std::vector<int64_t>{WS_EX_TOPMOST, 0x90000000, 0, 0, c.width, c.height}));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/display_config.h"
 #include "platform/messages.h"
 #include "platform/queue.h"
 #include "platform/recording/display.h"
@@ -97,6 +98,33 @@ TEST_F(WindowProcTest, RefusesEveryPowerBroadcast) {
         EXPECT_EQ(windowProc(&window, WM_POWERBROADCAST, event, 0), BROADCAST_QUERY_DENY);
         EXPECT_TRUE(takeAllCodes().empty());
     }
+}
+
+TEST_F(WindowProcTest, ANewSizeIsWhatTheFramesFitUnlessTheWindowIsMinimised) {
+    const struct {
+        LParam size;
+        WindowSize after;
+    } cases[] = {
+        {(768 << 16) | 1024, {1024, 768}},
+        {(600 << 16) | 800, {800, 600}},
+        {(700 << 16) | 1000, {1000, 700}},
+        // The largest a window can report.
+        {static_cast<LParam>(0xFFFFFFFFu), {0xFFFF, 0xFFFF}},
+        // Minimised: no area to draw into, the size stays.
+        {0, {0xFFFF, 0xFFFF}},
+        {600 << 16, {0xFFFF, 0xFFFF}},
+        {800, {0xFFFF, 0xFFFF}},
+        {(1080 << 16) | 1920, {1920, 1080}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        EXPECT_EQ(windowProc(&window, WM_SIZE, 0, c.size), 0);
+        EXPECT_EQ(displayWindowSize.width, c.after.width);
+        EXPECT_EQ(displayWindowSize.height, c.after.height);
+        EXPECT_TRUE(takeAllCodes().empty());
+        EXPECT_TRUE(recordedCalls.empty());
+    }
+    displayWindowSize = {displayConfig.width, displayConfig.height};
 }
 
 // Escape makes WM_CLOSE, WM_CLOSE makes WM_QUIT: the loop's third take is the quit.

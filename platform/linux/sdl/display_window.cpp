@@ -48,17 +48,24 @@ void askWhatTheWindowRefuses(WindowHandle window) {
 }
 
 // The display switches when the full-screen window shows. Where it then does not run in the
-// mode, the window becomes what a failed switch gives: the same borderless window at the top left
-// of the unchanged display, rather than one stretched over a display of another size.
+// mode, the window becomes what a failed switch gives: a window over the whole of the unchanged
+// display.
 void takeFullscreenMode(SDL_Window* window, const SDL_DisplayMode& mode) {
     SDL_SetWindowDisplayMode(window, &mode);
     SDL_DisplayMode current;
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &current) == 0 &&
         current.w == mode.w && current.h == mode.h)
         return;
-    SDL_SetWindowFullscreen(window, 0);
-    SDL_SetWindowSize(window, displayWindow.width, displayWindow.height);
-    SDL_SetWindowPosition(window, displayWindow.x, displayWindow.y);
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// A window without a caption over the whole display is a full-screen window, above the desktop's
+// panels, as the original platform treats one.
+bool coversDisplay(int32_t x, int32_t y, int32_t width, int32_t height) {
+    SDL_Rect display;
+    return (displayWindow.style & WS_CAPTION) != WS_CAPTION &&
+           SDL_GetDisplayBounds(0, &display) == 0 && x == display.x && y == display.y &&
+           width == display.w && height == display.h;
 }
 
 } // namespace
@@ -130,6 +137,9 @@ bool makeNativeDisplayWindow() {
     if (fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN;
         startDisplayGuardian();
+    } else if (coversDisplay(displayWindow.x, displayWindow.y, displayWindow.width,
+                             displayWindow.height)) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
 
     SDL_Window* window = SDL_CreateWindow(displayWindow.title, displayWindow.x, displayWindow.y,
@@ -146,7 +156,17 @@ bool makeNativeDisplayWindow() {
         takeFullscreenMode(window, mode);
     if (displayWindow.raiseWhenMade)
         setForegroundWindow(&displayWindow.window);
+    // The size it was made with may not be the size it got.
+    reportWindowSize();
     return true;
+}
+
+void reportWindowSize() {
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(nativeDisplayWindow(), &width, &height);
+    sendMessage(&displayWindow.window, WM_SIZE, 0,
+                static_cast<LParam>((static_cast<uint32_t>(height) << 16) | (width & 0xFFFF)));
 }
 
 DeviceContext getDC(WindowHandle window) {

@@ -61,6 +61,9 @@ void pumpDisplayEvents() {
             // The window manager's close box, as the system menu's close command.
             if (event.window.event == SDL_WINDOWEVENT_CLOSE)
                 postMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+            // Whoever changed the size: a window manager, a compositor, a full-screen switch.
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                reportWindowSize();
             break;
         }
     }

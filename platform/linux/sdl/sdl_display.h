@@ -36,5 +36,9 @@ void startVideo();
 // nothing made, when SDL has no surface for them.
 bool makeNativeDisplayWindow();
 
+// Sends the display window's procedure its client area's size in pixels (WM_SIZE), as the window
+// has it now.
+void reportWindowSize();
+
 // The full-screen mode that changeDisplayMode took, for the window made next; false when none.
 bool fullscreenModeTaken(SDL_DisplayMode& mode);
