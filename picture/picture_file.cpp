@@ -29,7 +29,18 @@ bool refuse(const struct stat& status, PictureFailure& failure) {
     return false;
 }
 
-void describeError(int error, PictureFailure& failure) {
+// A name that ls lists but stat cannot follow is a symlink whose target is gone: say so, and
+// where it points, rather than "not found".
+void describeError(const char* fileName, int error, PictureFailure& failure) {
+    struct stat link;
+    char target[160];
+    ssize_t length = 0;
+    if (error == ENOENT && lstat(fileName, &link) == 0 && S_ISLNK(link.st_mode) &&
+        (length = readlink(fileName, target, sizeof target - 1)) >= 0) {
+        target[length] = '\0';
+        std::snprintf(failure.reason, sizeof failure.reason, "a dangling link to '%s'", target);
+        return;
+    }
     std::snprintf(failure.reason, sizeof failure.reason, "%s",
                   error == ENOENT ? "not found" : std::strerror(error));
 }
@@ -41,7 +52,7 @@ int openPictureFile(const char* fileName, uint64_t& fileBytes, PictureFailure& f
     // case the name was changed in between.
     struct stat status;
     if (stat(fileName, &status) != 0) {
-        describeError(errno, failure);
+        describeError(fileName, errno, failure);
         return -1;
     }
     if (refuse(status, failure)) {
@@ -49,11 +60,11 @@ int openPictureFile(const char* fileName, uint64_t& fileBytes, PictureFailure& f
     }
     int fd = open(fileName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        describeError(errno, failure);
+        describeError(fileName, errno, failure);
         return -1;
     }
     if (fstat(fd, &status) != 0) {
-        describeError(errno, failure);
+        describeError(fileName, errno, failure);
         close(fd);
         return -1;
     }

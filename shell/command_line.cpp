@@ -15,13 +15,14 @@ int printVersion() {
 }
 
 constexpr ProgramOption programOptions[] = {
-    {"--help", "print this help and exit", printHelp},
-    {"--version", "print the version and exit", printVersion},
+    {"--help", "-h", "print this help and exit", printHelp},
+    {"--version", nullptr, "print the version and exit", printVersion},
 };
 
 const ProgramOption* findOption(const char* name) {
     for (const ProgramOption& option : programOptions) {
-        if (std::strcmp(option.name, name) == 0)
+        if (std::strcmp(option.name, name) == 0 ||
+            (option.shortName != nullptr && std::strcmp(option.shortName, name) == 0))
             return &option;
     }
     return nullptr;
@@ -61,7 +62,10 @@ void printUsage(std::FILE* stream) {
                "Options:\n",
                stream);
     for (const ProgramOption& option : programOptions) {
-        if (option.summary != nullptr)
-            std::fprintf(stream, "  %-11s %s\n", option.name, option.summary);
+        if (option.summary == nullptr)
+            continue;
+        const std::string names = std::string(option.shortName ? option.shortName : "  ") +
+                                  (option.shortName ? ", " : "  ") + option.name;
+        std::fprintf(stream, "  %-15s %s\n", names.c_str(), option.summary);
     }
 }

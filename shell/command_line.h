@@ -5,11 +5,12 @@
 
 // The program's command line: `ovelin [FOLDER]`, or one option in place of the show.
 
-// An option that runs in place of the show: its name, its line in the usage (null for an option
-// the program passes only to a copy of itself, which the usage leaves out), and what it does,
-// returning the exit status.
+// An option that runs in place of the show: its name, its one-letter form (null for none), its
+// line in the usage (null for an option the program passes only to a copy of itself, which the
+// usage leaves out), and what it does, returning the exit status.
 struct ProgramOption {
     const char* name;
+    const char* shortName;
     const char* summary;
     int (*run)();
 };

@@ -32,7 +32,9 @@ expect() {
 }
 
 expect 0 out '^Usage: ovelin \[FOLDER\]$' --help
-expect 0 out '^  --version +print the version and exit$' --help
+expect 0 out '^  -h, --help +print this help and exit$' --help
+expect 0 out '^      --version +print the version and exit$' --help
+expect 0 out '^Usage: ovelin \[FOLDER\]$' -h
 expect 0 out "^ovelin $version\$" --version
 expect 0 out "^ovelin $version\$" folder --version
 expect 2 err "^ovelin: unknown option '--no-such-option'\$" --no-such-option

@@ -22,6 +22,8 @@ const CommandLineCase commandLineCases[] = {
     {{"-"}, nullptr, "-", ""},
     {{""}, nullptr, "", ""},
     {{"--help"}, "--help", nullptr, ""},
+    {{"-h"}, "--help", nullptr, ""},
+    {{"pictures", "-h"}, "--help", "pictures", ""},
     {{"--version"}, "--version", nullptr, ""},
     // The first option answers, wherever it stands and whatever follows it.
     {{"pictures", "--version"}, "--version", "pictures", ""},
@@ -30,7 +32,8 @@ const CommandLineCase commandLineCases[] = {
     {{"--help", "a", "b"}, "--help", nullptr, ""},
     // Options are matched whole.
     {{"--no-such-option"}, nullptr, nullptr, "unknown option '--no-such-option'"},
-    {{"-h"}, nullptr, nullptr, "unknown option '-h'"},
+    {{"-v"}, nullptr, nullptr, "unknown option '-v'"},
+    {{"-hh"}, nullptr, nullptr, "unknown option '-hh'"},
     {{"--hel"}, nullptr, nullptr, "unknown option '--hel'"},
     {{"--help=all"}, nullptr, nullptr, "unknown option '--help=all'"},
     {{"-help"}, nullptr, nullptr, "unknown option '-help'"},

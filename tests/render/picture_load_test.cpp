@@ -152,6 +152,11 @@ TEST_F(PictureLoad, BadFilesFailWithOneLineThatSaysWhy) {
         std::string reason;
     } cases[] = {
         {"missing", [] {}, "not found"},
+        // ls lists it; the photo it named has gone, or was never there (IMG_0001.jpg for .JPG).
+        {"dangling link", [] { symlink("photos/IMG_0001.jpg", "Image3.jpg"); },
+         "a dangling link to 'photos/IMG_0001.jpg'"},
+        {"link to itself", [] { symlink("Image3.jpg", "Image3.jpg"); },
+         "Too many levels of symbolic links"},
         {"empty", [] { writeBytes({}); }, "empty"},
         {"folder", [] { mkdir("Image3.jpg", 0700); }, "not a regular file"},
         // Opened for reading, a FIFO would wait for a writer for ever.

@@ -1,9 +1,11 @@
 // demo_pictures FOLDER [WIDTH HEIGHT]: writes Image1.jpg to Image5.jpg into FOLDER, each a
 // different pattern in a different main colour, 800 x 600 unless a size is given.
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -91,7 +93,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < pictureCount; ++i) {
         const std::string path = std::string(argv[1]) + "/" + pictureFileNames[i];
         if (!writePicture(path, patterns[i], width, height)) {
-            std::fprintf(stderr, "%s: cannot write %s\n", argv[0], path.c_str());
+            std::fprintf(stderr, "%s: cannot write %s: %s\n", argv[0], path.c_str(),
+                         std::strerror(errno));
             return 1;
         }
     }

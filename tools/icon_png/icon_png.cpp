@@ -1,12 +1,14 @@
 // icon_png SIZE FILE.png: writes the program's icon, SIZE x SIZE pixels, into FILE.png. Sizes
 // other than 32 are scaled with the nearest pixel, so that the pixel art stays crisp.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
-#include "res/icon.h"
 #include "platform/icon_pixels.h"
+#include "res/icon.h"
 #include "tools/png_writer/png_writer.h"
 
 namespace {
@@ -33,7 +35,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!writePng(argv[2], scaledIcon(size).data(), size, size, 0)) {
-        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);
+        std::fprintf(stderr, "%s: cannot write %s: %s\n", argv[0], argv[2], std::strerror(errno));
         return 1;
     }
     return 0;

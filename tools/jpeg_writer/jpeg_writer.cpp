@@ -1,5 +1,6 @@
 #include "tools/jpeg_writer/jpeg_writer.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include <turbojpeg.h>
@@ -25,5 +26,9 @@ bool writeFile(const std::string& fileName, const std::vector<uint8_t>& bytes) {
     if (file == nullptr)
         return false;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
+    const int writeError = errno;
+    if (std::fclose(file) != 0)
+        return false;
+    errno = writeError;
+    return written;
 }

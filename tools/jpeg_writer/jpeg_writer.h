@@ -12,5 +12,6 @@
 std::vector<uint8_t> encodeJpeg(const uint8_t* pixels, int width, int height, int pixelFormat,
                                 int subsampling, int quality, int flags = 0);
 
-// Writes the bytes to the file, replacing it; false when they cannot all be written.
+// Writes the bytes to the file, replacing it; false, with errno saying why, when they cannot all
+// be written.
 bool writeFile(const std::string& fileName, const std::vector<uint8_t>& bytes);

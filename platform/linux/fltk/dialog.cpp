@@ -1,3 +1,6 @@
+#include <cstdlib>
+#include <string>
+
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
@@ -68,14 +71,29 @@ Fl_Widget* makeControl(const DialogItemTemplate& item, int across, int down) {
     return button;
 }
 
+// Widgets made from here on never take the keyboard focus: no Tab, Space or Return on them. FLTK
+// 1.3 reads its options from the user's preferences the first time one is set or asked for, and
+// writes ~/.fltk/fltk.org/fltk.prefs back, making it, though nothing changed. The show keeps
+// nothing between runs: for that one read HOME names a file, under which no folder can be made.
+void turnOffVisibleFocus() {
+    const char* home = std::getenv("HOME");
+    const std::string saved = home != nullptr ? home : "";
+    setenv("HOME", "/dev/null", 1);
+    Fl::visible_focus(0);
+    if (home != nullptr) {
+        setenv("HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("HOME");
+    }
+}
+
 } // namespace
 
 WindowHandle createDialog(const DialogTemplate& dialogTemplate, WindowProcedure procedure) {
     if (!fltkDisplayOpen()) {
         return nullptr;
     }
-    // Widgets made from here on never take the keyboard focus: no Tab, Space or Return on them.
-    Fl::visible_focus(0);
+    turnOffVisibleFocus();
     // The template's size is in points, at the desktop's 96 pixels per inch.
     FontHandle font = createFont((dialogTemplate.pointSize * 96 + 36) / 72, dialogTemplate.weight,
                                  dialogTemplate.typeface);
