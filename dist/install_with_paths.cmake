@@ -1,22 +1,58 @@
 # Run at install time, from the install rules in CMakeLists.txt beside this file, which set
-# SOURCE_DIR, BINARY_DIR, BINDIR, DATADIR, MANDIR and version. Writes the menu entry and the man
-# page for the prefix being installed to, and installs them.
+# SOURCE_DIR, BINDIR, DATADIR, MANDIR, DOCDIR, version and date. Writes the menu entry and the man
+# page for the prefix being installed to, straight into it: the build tree is left as it is, so
+# that installs by root and by a user can follow each other from one build.
 
-cmake_path(ABSOLUTE_PATH BINDIR BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" OUTPUT_VARIABLE bindir)
-cmake_path(ABSOLUTE_PATH DATADIR BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" OUTPUT_VARIABLE datadir)
-cmake_path(ABSOLUTE_PATH MANDIR BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" OUTPUT_VARIABLE mandir)
+foreach(dir BINDIR DATADIR MANDIR DOCDIR)
+  cmake_path(ABSOLUTE_PATH ${dir} BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" OUTPUT_VARIABLE path)
+  string(TOLOWER ${dir} name)
+  set(${name} "${path}")
+endforeach()
 set(program "${bindir}/ovelin")
 set(pictures "${datadir}/ovelin/pictures")
+set(copyright "${docdir}/copyright")
+if(program MATCHES "\n" OR pictures MATCHES "\n")
+  message(FATAL_ERROR "A menu entry cannot name a path with a line break: ${CMAKE_INSTALL_PREFIX}")
+endif()
 
-# A folder of its own for each destination: installs into two places may run at once (the
-# tests install while CPack does).
-string(MD5 destination "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
-set(written "${BINARY_DIR}/for-install/${destination}")
-configure_file("${SOURCE_DIR}/ovelin.desktop.in" "${written}/ovelin.desktop" @ONLY)
-configure_file("${SOURCE_DIR}/ovelin.6.in" "${written}/ovelin.6" @ONLY)
+# "PATH" for the entry's Exec: inside the quotes \ " ` and $ take a backslash, then each
+# backslash is doubled as every string value's are; % is %%.
+function(exec_argument path out)
+  string(REGEX REPLACE "([\\\\\"`$])" "\\\\\\1" quoted "${path}")
+  string(REPLACE "\\" "\\\\" quoted "${quoted}")
+  string(REPLACE "%" "%%" quoted "${quoted}")
+  set(${out} "\"${quoted}\"" PARENT_SCOPE)
+endfunction()
+
+# PATH as one roff word that is never hyphenated nor broken: a reader copies it whole.
+function(roff_path path out)
+  string(REPLACE "\\" "\\e" word "${path}")
+  string(REPLACE "-" "\\-" word "${word}")
+  string(REPLACE "\"" "\\(dq" word "${word}")
+  string(REPLACE " " "\\ \\%" word "${word}")
+  set(${out} "\\%${word}" PARENT_SCOPE)
+endfunction()
+
+# Writes FILE from TEMPLATE, readable by all as installed files are.
+function(configure_into template file)
+  configure_file("${SOURCE_DIR}/${template}" "${file}" @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endfunction()
+
+set(id org.ovelin.ovelin)
+exec_argument("${program}" exec_program)
+exec_argument("${pictures}" exec_pictures)
+set(entry "$ENV{DESTDIR}${datadir}/applications/${id}.desktop")
+configure_into(${id}.desktop.in "${entry}")
+
+roff_path("${pictures}" pictures)
+roff_path("${copyright}" copyright)
+set(page "$ENV{DESTDIR}${mandir}/man1/ovelin.1")
+configure_into(ovelin.1.in "${page}")
 # Compressed as Debian keeps man pages; -n leaves out the name and time, so the file does not
 # change from one install to the next.
-execute_process(COMMAND gzip -9nf "${written}/ovelin.6" COMMAND_ERROR_IS_FATAL ANY)
-
-file(INSTALL "${written}/ovelin.desktop" DESTINATION "${datadir}/applications")
-file(INSTALL "${written}/ovelin.6.gz" DESTINATION "${mandir}/man6")
+execute_process(COMMAND gzip -9nf "${page}" COMMAND_ERROR_IS_FATAL ANY)
+foreach(file "${entry}" "${page}.gz")
+  message(STATUS "Installing: ${file}")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${file}")
+endforeach()

@@ -45,7 +45,8 @@ ended() {
 step_without() { rm "$work/Image$1.jpg"; }
 
 # The show runs through its pictures four times as fast, its clocks and nothing else sped up.
-step_fast_clock() { preload="LD_PRELOAD=$fastClock FAST_CLOCK=4"; }
+# ld.so splits LD_PRELOAD at spaces: the library goes by its name, found in LD_LIBRARY_PATH.
+step_fast_clock() { preload=${fastClock##*/}; }
 
 # A desktop panel across the top of the screen: a dock that reserves its strip.
 step_panel() {
@@ -59,7 +60,8 @@ step_panel() {
 # file in the pictures' folder.
 step_start() {
     ulimit -c 0
-    (cd "$work" && exec env --default-signal=INT $preload "$ovelin") >"$out" 2>"$err" &
+    (cd "$work" && exec env --default-signal=INT ${preload:+"LD_LIBRARY_PATH=${fastClock%/*}" \
+        "LD_PRELOAD=$preload" FAST_CLOCK=4} "$ovelin") >"$out" 2>"$err" &
     pid=$!
     showPid=$pid
     findDialog

@@ -153,16 +153,17 @@ TEST_F(PictureLoad, BadFilesFailWithOneLineThatSaysWhy) {
     } cases[] = {
         {"missing", [] {}, "not found"},
         // ls lists it; the photo it named has gone, or was never there (IMG_0001.jpg for .JPG).
-        {"dangling link", [] { symlink("photos/IMG_0001.jpg", "Image3.jpg"); },
+        {"dangling link", [] { ASSERT_EQ(symlink("photos/IMG_0001.jpg", "Image3.jpg"), 0); },
          "a dangling link to 'photos/IMG_0001.jpg'"},
-        {"link to itself", [] { symlink("Image3.jpg", "Image3.jpg"); },
+        {"link to itself", [] { ASSERT_EQ(symlink("Image3.jpg", "Image3.jpg"), 0); },
          "Too many levels of symbolic links"},
         {"empty", [] { writeBytes({}); }, "empty"},
         {"folder", [] { mkdir("Image3.jpg", 0700); }, "not a regular file"},
         // Opened for reading, a FIFO would wait for a writer for ever.
         {"FIFO", [] { mkfifo("Image3.jpg", 0600); }, "not a regular file"},
         // Read, /dev/zero would never end.
-        {"link to /dev/zero", [] { symlink("/dev/zero", "Image3.jpg"); }, "not a regular file"},
+        {"link to /dev/zero", [] { ASSERT_EQ(symlink("/dev/zero", "Image3.jpg"), 0); },
+         "not a regular file"},
         {"a byte over the cap",
          [] {
              writeBytes({});
