@@ -1,30 +1,39 @@
 #!/bin/sh
-# install_run.sh CASE CMAKE CPACK BUILD_DIR X_PROBE WORKDIR: installs what BUILD_DIR built into a
-# scratch prefix in WORKDIR and checks one side of it:
+# install_run.sh CASE CMAKE CPACK BUILD_DIR X_PROBE SOURCE_DIR WORKDIR: installs what BUILD_DIR built into a
+# scratch prefix in WORKDIR, whose path is long and has spaces, quotes, a dollar sign and letters
+# beyond ASCII, and checks one side of it:
 #  files       what is installed: the program, the menu entry, the icons, the man page, the
-#              demo pictures;
-#  package     the .deb that cpack makes: its dependencies and the paths its menu entry names;
+#              software centres' entry, the licence, the demo pictures;
+#  package     the .deb that cpack makes: lintian finds nothing in it, its binary is hardened,
+#              its dependencies and the paths its menu entry names;
+#  elsewhere   the package the same whether made twice or built from another folder;
 #  menu_entry  the program started as the menu starts it, from the entry's Exec and Path, on the
 #              X display in DISPLAY: the dialog, "Windowed", "Run", a demo picture on the
-#              screen, Escape, status 0.
+#              screen, Escape, status 0, and nothing written into the home folder.
 set -eu
 case=$1
 cmake=$2
 cpack=$3
 build=$4
 probe=$5
-work=$6
+source=$6
+work=$7
 rm -rf "$work"
 mkdir -p "$work"
 err=$work/err.txt
 pid=
+version=$(dpkg-parsechangelog -l "$source/dist/changelog" -SVersion)
+releaseDate=$(date -u -d "$(dpkg-parsechangelog -l "$source/dist/changelog" -SDate)" +%F)
 
 . "$(dirname "$0")/../support/desktop.sh"
 
-prefix=$work/prefix
-entry=$prefix/share/applications/ovelin.desktop
+prefix="$work/an install prefix with spaces, 'quotes', \"double quotes\", \$dollars and ünïcödé"
+id=org.ovelin.ovelin
+entry=$prefix/share/applications/$id.desktop
 pictures=$prefix/share/ovelin/pictures
 sizes="32 48 64 128 256"
+# Rendered as a reader sees them, in a terminal of 80 columns that shows every letter.
+export LC_ALL=C.UTF-8 MANWIDTH=80
 
 install() {
     "$cmake" --install "$build" --prefix "$prefix" >"$work/install.txt" 2>"$err" ||
@@ -34,6 +43,76 @@ install() {
 # The value of KEY in the menu entry $1.
 entryValue() {
     sed -n "s/^$2=//p" "$1"
+}
+
+# The arguments of the menu entry $1's Exec, one a line, read as the Desktop Entry rules say: the
+# value's escapes, then words split at spaces outside double quotes, in which a backslash takes
+# the next character as it is. A field code other than %% fails.
+execArguments() {
+    entryValue "$1" Exec | awk '{
+        value = ""
+        for (i = 1; i <= length($0); i++) {
+            c = substr($0, i, 1)
+            if (c == "\\") {
+                c = substr($0, ++i, 1)
+                c = c == "s" ? " " : c == "n" ? "\n" : c == "t" ? "\t" : c == "r" ? "\r" : c
+            }
+            value = value c
+        }
+        word = ""; quoted = 0; any = 0
+        for (i = 1; i <= length(value); i++) {
+            c = substr(value, i, 1)
+            if (quoted && c == "\\") { word = word substr(value, ++i, 1); continue }
+            if (c == "\"") { quoted = !quoted; any = 1; continue }
+            if (!quoted && c == " ") { if (any) print word; word = ""; any = 0; continue }
+            if (c == "%" && substr(value, ++i, 1) != "%") exit 1
+            word = word c; any = 1
+        }
+        if (any) print word
+        exit quoted
+    }'
+}
+
+# checkQuiet WHAT FILE: FILE, a tool's report, is empty.
+checkQuiet() {
+    [ ! -s "$2" ] || fail "$1: $(cat "$2")"
+}
+
+# checkMetainfo ROOT: the software centres' entry under ROOT (a prefix) is valid to the last
+# pedantic note, and names the menu entry beside it.
+checkMetainfo() {
+    metainfo=$1/share/metainfo/$id.metainfo.xml
+    appstreamcli validate --pedantic --no-net --no-color "$metainfo" >"$work/appstream.txt" 2>&1 ||
+        fail "the metainfo is not valid: $(cat "$work/appstream.txt")"
+    ! grep -q '^[EWIP]:' "$work/appstream.txt" ||
+        fail "appstreamcli notes: $(cat "$work/appstream.txt")"
+    grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+        fail "the metainfo does not launch $id.desktop"
+    [ -s "$1/share/applications/$id.desktop" ] || fail "no menu entry $id.desktop beside the metainfo"
+    grep -q "<release version=\"$version\" date=\"$releaseDate\"" "$metainfo" ||
+        fail "the metainfo's release is not the changelog's $version of $releaseDate"
+}
+
+# checkManPage PAGE PICTURES LINT_LEVEL: the man page in section 1 renders without a warning,
+# names the demo pictures' folder whole, and mandoc finds nothing at LINT_LEVEL or above.
+checkManPage() {
+    gzip -t "$1" || fail "the man page is not gzip'ed"
+    man --warnings -l "$1" >"$work/man.txt" 2>"$work/man_err.txt" || fail "the man page does not render"
+    checkQuiet "man warns" "$work/man_err.txt"
+    grep -q "^OVELIN(1) .* OVELIN(1)\$" "$work/man.txt" || fail "the man page is not in section 1"
+    grep -q " $releaseDate .*OVELIN(1)\$" "$work/man.txt" || fail "the man page is not dated $releaseDate"
+    for heading in SYNOPSIS OPTIONS "EXIT STATUS" ENVIRONMENT FILES AUTHORS COPYRIGHT "SEE ALSO"; do
+        grep -q "^$heading\$" "$work/man.txt" || fail "the man page has no $heading"
+    done
+    for variable in DISPLAY SDL_VIDEODRIVER; do
+        grep -q "^       $variable\$" "$work/man.txt" || fail "ENVIRONMENT does not name $variable"
+    done
+    grep -q "ovelin \[FOLDER\]" "$work/man.txt" || fail "no synopsis in the man page"
+    grep -q -- "-h, --help" "$work/man.txt" || fail "the man page does not name -h"
+    # A path is printed whole, on a line of its own, however long: a reader copies it.
+    grep -qxF "              $2" "$work/man.txt" || fail "the man page does not name $2 whole"
+    mandoc -T lint -W "$3" "$1" >"$work/mandoc.txt" 2>&1 || true
+    checkQuiet "mandoc -T lint" "$work/mandoc.txt"
 }
 
 checkFiles() {
@@ -46,8 +125,9 @@ checkFiles() {
         cat "$work/validate.txt" >&2
         fail "the menu entry is not valid"
     }
-    [ "$(entryValue "$entry" Exec)" = "\"$prefix/bin/ovelin\" \"$pictures\"" ] ||
-        fail "Exec does not start the installed program on the demo pictures"
+    execArguments "$entry" >"$work/exec.txt" || fail "Exec cannot be read: $(entryValue "$entry" Exec)"
+    printf '%s\n' "$prefix/bin/ovelin" "$pictures" | cmp -s - "$work/exec.txt" ||
+        fail "Exec does not start the installed program on the demo pictures: $(cat "$work/exec.txt")"
     [ "$(entryValue "$entry" StartupWMClass)" = Ovelin ] || fail "StartupWMClass not Ovelin"
     icon=$(entryValue "$entry" Icon)
 
@@ -69,21 +149,38 @@ checkFiles() {
         [ "$differing" = 0 ] || fail "the $size x $size icon differs from the icon made larger"
     done
 
-    page=$prefix/share/man/man6/ovelin.6.gz
-    gzip -t "$page" || fail "the man page is not gzip'ed"
-    MANWIDTH=100 man --warnings -l "$page" >"$work/man.txt" 2>"$work/man_err.txt" ||
-        fail "the man page does not render"
-    [ ! -s "$work/man_err.txt" ] || fail "man warns: $(cat "$work/man_err.txt")"
-    grep -q "ovelin \[FOLDER\]" "$work/man.txt" || fail "no synopsis in the man page"
-    grep -q "$pictures/Image1.jpg" "$work/man.txt" || fail "the man page names other pictures"
+    # The page's source has a line as long as the path: all but style notes.
+    checkManPage "$prefix/share/man/man1/ovelin.1.gz" "$pictures" warning
+    checkMetainfo "$prefix"
+    cmp -s "$prefix/share/doc/ovelin/copyright" "$source/dist/copyright" ||
+        fail "no copyright file"
+    zcat "$prefix/share/doc/ovelin/changelog.gz" | cmp -s - "$source/dist/changelog" ||
+        fail "no changelog"
+    grep -q "^Copyright (c) 2026 Ovelin developers\$" "$source/LICENSE" || fail "no licence"
 }
 
-# The package's Depends must name the libraries the program is linked with, found by
-# dpkg-shlibdeps, and its files the paths of a /usr install.
+# makePackage BUILD OUT: the .deb that cpack makes of BUILD, in OUT; its path in $deb.
+makePackage() {
+    "$cpack" -G DEB --config "$1/CPackConfig.cmake" -B "$2" >"$2.txt" 2>"$err" || fail "cpack failed"
+    deb=$(ls "$2"/ovelin_*.deb)
+}
+
+# The package as Debian would take it: lintian, to its pedantic notes, finds nothing; the binary
+# has the hardening dpkg-buildflags asks for; Depends names the libraries the program is linked
+# with, found by dpkg-shlibdeps; its files are those of a /usr install.
 checkPackage() {
-    "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.txt" \
-        2>"$err" || fail "cpack failed"
-    deb=$(ls "$work"/package/ovelin_*.deb)
+    makePackage "$build" "$work/package"
+    lintian --display-info --pedantic "$deb" >"$work/lintian.txt" 2>&1 || true
+    ! grep -q '^[EWIPX]: ' "$work/lintian.txt" || fail "lintian: $(cat "$work/lintian.txt")"
+    dpkg-deb -x "$deb" "$work/unpacked"
+    binary=$work/unpacked/usr/bin/ovelin
+    [ -x "$binary" ] || fail "no /usr/bin/ovelin in the package"
+    readelf -d "$binary" | grep -q 'FLAGS.*BIND_NOW' || fail "the binary does not bind now"
+    readelf -lW "$binary" | grep -q GNU_RELRO || fail "the binary has no read-only relocations"
+    readelf --dyn-syms -W "$binary" >"$work/symbols.txt"
+    grep -q ' __stack_chk_fail' "$work/symbols.txt" || fail "the binary has no stack protector"
+    grep -Eq ' __[a-z]+_chk' "$work/symbols.txt" || fail "the binary calls no fortified function"
+
     depends=$(dpkg-deb -f "$deb" Depends)
     # One package name a line, alternatives included.
     echo "$depends" | tr ',|' '\n\n' | awk '{ print $1 }' >"$work/depends.txt"
@@ -91,27 +188,57 @@ checkPackage() {
         libsystemd0 libx11-6 libxrandr2 libstdc++6 libc6; do
         grep -qxF "$library" "$work/depends.txt" || fail "Depends lacks $library: $depends"
     done
-    dpkg-deb -x "$deb" "$work/unpacked"
-    [ -x "$work/unpacked/usr/bin/ovelin" ] || fail "no /usr/bin/ovelin in the package"
-    [ "$(entryValue "$work/unpacked/usr/share/applications/ovelin.desktop" Exec)" = \
-        '"/usr/bin/ovelin" "/usr/share/ovelin/pictures"' ] ||
+    usr=$work/unpacked/usr
+    execArguments "$usr/share/applications/$id.desktop" >"$work/exec.txt"
+    printf '%s\n' /usr/bin/ovelin /usr/share/ovelin/pictures | cmp -s - "$work/exec.txt" ||
         fail "the package's menu entry does not start /usr/bin/ovelin on /usr/share/ovelin/pictures"
+    checkManPage "$usr/share/man/man1/ovelin.1.gz" /usr/share/ovelin/pictures style
+    checkMetainfo "$usr"
     for size in $sizes; do
-        [ -s "$work/unpacked/usr/share/icons/hicolor/${size}x$size/apps/ovelin.png" ] ||
+        [ -s "$usr/share/icons/hicolor/${size}x$size/apps/ovelin.png" ] ||
             fail "no $size x $size icon in the package"
     done
+}
+
+# The same source gives the same package, byte for byte: cpack twice on one build, and once on a
+# build of its own, configured with the first one's flags from a clone at a path that is long,
+# has spaces and letters beyond ASCII (a link to the source stands for the clone), into a build
+# folder of the same kind, and built from the program's targets alone.
+checkElsewhere() {
+    makePackage "$build" "$work/first"
+    first=$deb
+    makePackage "$build" "$work/second"
+    cmp "$first" "$deb" >"$work/cmp.txt" 2>&1 || fail "two packages of one build differ: $(cat "$work/cmp.txt")"
+    place="$work/a clone in a folder whose name is long, has spaces and ünïcödé letters"
+    mkdir -p "$place"
+    ln -s "$source" "$place/ovelin"
+    elsewhere="$place/ovelin build"
+    flags=$(sed -n 's/^\(CPPFLAGS\|CMAKE_BUILD_TYPE\|CMAKE_C_COMPILER\|CMAKE_CXX_COMPILER\|CMAKE_[A-Z_]*FLAGS\):[A-Z]*=\(.*\)/-D\1=\2/p' \
+        "$build/CMakeCache.txt" | grep -v '_FLAGS_[A-Z]*=')
+    echo "$flags" >"$work/flags.txt"
+    set --
+    while IFS= read -r flag; do set -- "$@" "$flag"; done <"$work/flags.txt"
+    "$cmake" -S "$place/ovelin" -B "$elsewhere" -DBUILD_TESTING=OFF "$@" >"$work/configure.txt" 2>"$err" ||
+        fail "the clone elsewhere does not configure"
+    "$cmake" --build "$elsewhere" --parallel 2 >"$work/build.txt" 2>"$err" ||
+        fail "the clone elsewhere does not build"
+    makePackage "$elsewhere" "$work/elsewhere"
+    cmp "$first" "$deb" >"$work/cmp.txt" 2>&1 ||
+        fail "the package built elsewhere differs: $(cat "$work/cmp.txt")"
 }
 
 # Starts the program as a desktop launcher does with no files to open: in the entry's Path, or
 # else the home folder (a fresh one, without pictures), with the Exec line's arguments.
 startFromMenu() {
-    exec=$(entryValue "$entry" Exec)
-    case $exec in *%*) fail "Exec has field codes: $exec" ;; esac
     home=$work/home
     mkdir -p "$home"
     folder=$(entryValue "$entry" Path)
-    eval "set -- $exec"
-    (cd "${folder:-$home}" && HOME=$home exec "$@") >"$work/out.txt" 2>"$err" &
+    execArguments "$entry" >"$work/exec.txt" || fail "Exec cannot be read: $(entryValue "$entry" Exec)"
+    set --
+    while IFS= read -r argument; do set -- "$@" "$argument"; done <"$work/exec.txt"
+    # On a session bus, as a desktop has one: without it, libdbus would start a bus of its own
+    # for SDL and note it in ~/.dbus.
+    (cd "${folder:-$home}" && HOME=$home exec dbus-run-session -- "$@") >"$work/out.txt" 2>"$err" &
     pid=$!
     trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; true' EXIT
 }
@@ -146,6 +273,31 @@ checkMenuEntry() {
     pid=
     [ "$status" = 0 ] || fail "status $status after Escape"
     [ ! -s "$work/out.txt" ] || fail "printed on stdout"
+    # The show keeps nothing between runs.
+    [ -z "$(ls -A "$home")" ] || fail "wrote into the home folder: $(find "$home" -mindepth 1)"
+}
+
+# GLib reads the menu entry as the desktop does: it starts the same program on the same folder as
+# execArguments says.
+checkLauncher() {
+    # With no session bus to reach, GLib starts none of its own.
+    mkdir -p "$work/launcher-home"
+    HOME=$work/launcher-home DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent GIO_TEST_MARK=$work \
+        gio launch "$entry" 2>"$err" || fail "gio cannot launch the menu entry"
+    # The program that gio started, told from the other tests' by the mark in its environment.
+    launched() {
+        for launched in $(pgrep -x ovelin); do
+            { tr '\0' '\n' <"/proc/$launched/environ"; } 2>/dev/null |
+                grep -qxF "GIO_TEST_MARK=$work" && return 0
+        done
+        return 1
+    }
+    within 10 launched || fail "nothing launched from the menu entry"
+    tr '\0' '\n' <"/proc/$launched/cmdline" >"$work/launched.txt"
+    kill -TERM "$launched"
+    within 10 eval '! kill -0 $launched 2>/dev/null' || fail "the launched program does not end on SIGTERM"
+    execArguments "$entry" | cmp -s - "$work/launched.txt" ||
+        fail "gio started $(cat "$work/launched.txt"), not what Exec says"
 }
 
 case $case in
@@ -154,8 +306,10 @@ files)
     checkFiles
     ;;
 package) checkPackage ;;
+elsewhere) checkElsewhere ;;
 menu_entry)
     install
+    checkLauncher
     checkMenuEntry
     ;;
 *) fail "unknown case" ;;
