@@ -225,6 +225,23 @@ checkElsewhere() {
     makePackage "$elsewhere" "$work/elsewhere"
     cmp "$first" "$deb" >"$work/cmp.txt" 2>&1 ||
         fail "the package built elsewhere differs: $(cat "$work/cmp.txt")"
+
+    # Installed by root and then by the user whose build it is, who then removes it: only root
+    # can play both, here with nobody as the user.
+    [ "$(id -u)" = 0 ] || return 0
+    asUser() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+    chown 65534:65534 "$place"
+    chown -R 65534:65534 "$elsewhere"
+    "$cmake" --install "$elsewhere" --prefix "$work/root's prefix" >"$work/install.txt" 2>"$err" ||
+        fail "root cannot install"
+    # Nothing but CMake's own list of what it installed.
+    written=$(find "$elsewhere" -user 0 ! -path "$elsewhere/install_manifest.txt")
+    [ -z "$written" ] || fail "root's install wrote into the build: $written"
+    mkdir "$work/user's prefix"
+    chown 65534:65534 "$work/user's prefix"
+    asUser "$cmake" --install "$elsewhere" --prefix "$work/user's prefix" >"$work/install.txt" \
+        2>"$err" || fail "the user cannot install after root did"
+    asUser rm -r "$elsewhere" 2>"$err" || fail "the user cannot remove the build after root installed from it"
 }
 
 # Starts the program as a desktop launcher does with no files to open: in the entry's Path, or
