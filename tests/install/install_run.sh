@@ -6,7 +6,9 @@
 #              software centres' entry, the licence, the demo pictures;
 #  package     the .deb that cpack makes: lintian finds nothing in it, its binary is hardened,
 #              its dependencies and the paths its menu entry names;
-#  elsewhere   the package the same whether made twice or built from another folder;
+#  elsewhere   the package the same whether made twice or built from another folder; with a
+#              web home given, its Homepage and screenshots; root, then the user whose build it
+#              is, installing from it;
 #  menu_entry  the program started as the menu starts it, from the entry's Exec and Path, on the
 #              X display in DISPLAY: the dialog, "Windowed", "Run", a demo picture on the
 #              screen, Escape, status 0, and nothing written into the home folder.
@@ -213,9 +215,10 @@ checkElsewhere() {
     mkdir -p "$place"
     ln -s "$source" "$place/ovelin"
     elsewhere="$place/ovelin build"
-    flags=$(sed -n 's/^\(CPPFLAGS\|CMAKE_BUILD_TYPE\|CMAKE_C_COMPILER\|CMAKE_CXX_COMPILER\|CMAKE_[A-Z_]*FLAGS\):[A-Z]*=\(.*\)/-D\1=\2/p' \
-        "$build/CMakeCache.txt" | grep -v '_FLAGS_[A-Z]*=')
-    echo "$flags" >"$work/flags.txt"
+    # The first build's compilers, flags and what the package names.
+    names='CPPFLAGS\|CMAKE_BUILD_TYPE\|CMAKE_C_COMPILER\|CMAKE_CXX_COMPILER\|CMAKE_[A-Z_]*FLAGS'
+    names="$names\\|CPACK_PACKAGE_CONTACT\\|OVELIN_HOMEPAGE\\|OVELIN_SCREENSHOTS_URL"
+    sed -n "s/^\\($names\\):[A-Z]*=\\(.*\\)/-D\\1=\\2/p" "$build/CMakeCache.txt" >"$work/flags.txt"
     set --
     while IFS= read -r flag; do set -- "$@" "$flag"; done <"$work/flags.txt"
     "$cmake" -S "$place/ovelin" -B "$elsewhere" -DBUILD_TESTING=OFF "$@" >"$work/configure.txt" 2>"$err" ||
@@ -225,6 +228,20 @@ checkElsewhere() {
     makePackage "$elsewhere" "$work/elsewhere"
     cmp "$first" "$deb" >"$work/cmp.txt" 2>&1 ||
         fail "the package built elsewhere differs: $(cat "$work/cmp.txt")"
+
+    # With a web home, the package names it and the metainfo shows the screenshots from it.
+    home=https://ovelin.example.org
+    "$cmake" -DOVELIN_HOMEPAGE=$home -DOVELIN_SCREENSHOTS_URL=$home/docs "$elsewhere" \
+        >"$work/configure.txt" 2>"$err" || fail "the clone elsewhere does not configure with a web home"
+    makePackage "$elsewhere" "$work/web_home"
+    [ "$(dpkg-deb -f "$deb" Homepage)" = $home ] || fail "the package does not name its home page"
+    dpkg-deb -x "$deb" "$work/web_home/unpacked"
+    checkMetainfo "$work/web_home/unpacked/usr"
+    for picture in frame dialog; do
+        grep -qF "<image>$home/docs/$picture.png</image>" \
+            "$work/web_home/unpacked/usr/share/metainfo/$id.metainfo.xml" ||
+            fail "the metainfo shows no $picture.png from the web home"
+    done
 
     # Installed by root and then by the user whose build it is, who then removes it: only root
     # can play both, here with nobody as the user.
