@@ -31,8 +31,10 @@ inline constexpr int32_t DISP_CHANGE_FAILED = -1;
 // as after a failed change. DISP_CHANGE_FAILED, and nothing changed, otherwise.
 // However the process then ends, the display gets its own mode back: restoreDisplayMode on an
 // orderly end; on any other (a crash, SIGKILL, the out-of-memory killer) the backend does it from
-// outside the process (see platform/process.h).
+// outside the process (see platform/process.h). The display's own mode is the one it had before
+// the first of the full-screen shows on it changed it, whichever of them ends last.
 int32_t changeDisplayMode(const DisplayModeRequest& request);
 
-// Puts the display back in its own mode; nothing when it was not changed.
+// Puts the display back in its own mode; nothing when it was not changed, or while another
+// full-screen show on the display still runs in the mode (the last of them puts it back).
 void restoreDisplayMode();

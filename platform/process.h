@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // The process's own life, beyond its windows: how the desktop's requests to end reach the show,
 // and the parts of the backend that run outside the show's process.
 
@@ -17,3 +19,23 @@ void catchEndSignals();
 // such a copy, its work done and its exit status in `status`; false for the program itself, which
 // goes on.
 bool runInternalProcess(int argc, const char* const* argv, int& status);
+
+// Descriptors 0, 1 and 2 are the program's own standard streams from the start: each that is
+// closed is opened on /dev/null. Else the next descriptor a library opened (the X connection, a
+// picture file) would take its number, and a line meant for stderr would go into it. Called first
+// of all, before any library opens anything; false where /dev/null cannot be opened, and the
+// program then ends with status 1 (it has nowhere to say why).
+bool claimStandardStreams();
+
+// A limit on the process's address space (ulimit -v) must not lead the libraries into an
+// allocation that fails where they do not survive it: Mesa's software renderer ends the process
+// from inside context creation. Under such a limit this fits the process to it before any library
+// has started a thread (fewer malloc arenas, fewer rendering threads, as the limit needs); with no
+// limit nothing changes. `fits` false: the limit leaves the show too little to run, and the
+// program must end, saying so, before it opens the display.
+struct AddressSpaceFit {
+    bool fits;
+    uint64_t limitMegabytes;  // the limit, where there is one
+    uint64_t neededMegabytes; // the least the show runs in
+};
+AddressSpaceFit fitAddressSpaceLimit();

@@ -10,6 +10,8 @@
 #include "shell/program_entry.h"
 
 int main(int argc, char** argv) {
+    if (!claimStandardStreams())
+        return 1;
     // A copy of the program that the show started for the backend's own work, not the show.
     if (int status; runInternalProcess(argc, argv, status))
         return status;
@@ -27,6 +29,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ovelin: cannot enter the folder '%s': %s\n", commandLine.folder,
                      std::strerror(errno));
         return 2;
+    }
+    if (const AddressSpaceFit fit = fitAddressSpaceLimit(); !fit.fits) {
+        std::fprintf(stderr,
+                     "ovelin: not enough memory: the address space is limited to %llu MB (ulimit "
+                     "-v), and the show needs at least %llu MB\n",
+                     static_cast<unsigned long long>(fit.limitMegabytes),
+                     static_cast<unsigned long long>(fit.neededMegabytes));
+        return 1;
     }
     catchEndSignals();
     programEntry();

@@ -49,11 +49,19 @@ void ungrabXServer(void* display);
 void setWindowManagerHints(void* display, unsigned long window, uint32_t style,
                            uint32_t extendedStyle);
 
-// guardian/: starts the display guardian for this show and returns once it has saved the screen
-// as it is now (or could not: then the show goes on without one). Called before the display mode
-// changes. The guardian is a process of its own that waits for the show to end, however it ends,
-// and then gives the screen back its saved size, millimetres and modes where they differ.
+// guardian/: starts the display guardian for this show and returns once the guardian has claimed
+// the desktop's layout (or could not: then the show goes on without one). Called before the
+// display mode changes. The guardian is a process of its own that waits for the show to end,
+// however it ends, and then, where no other full-screen show on the display still holds a claim,
+// gives the screen back the desktop's size, millimetres and modes where they differ. The desktop's
+// layout is the screen as the guardian found it, or, while another show's guardian holds a claim,
+// the layout that one found: a show that starts after another has changed the mode gives back the
+// desktop's, not that show's.
 void startDisplayGuardian();
+// guardian/: the orderly end's share of the same: gives the claim back now, from this process,
+// restoring the desktop's layout where no other show holds a claim, and leaves the guardian
+// nothing to do. False when the show holds no claim (no guardian was started, or it made none).
+bool giveDisplayBack();
 
 // system/: whether an end signal has arrived since the last call that returned true.
 bool takeEndSignal();

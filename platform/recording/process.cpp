@@ -10,3 +10,14 @@ void catchEndSignals() {
 bool runInternalProcess(int, const char* const*, int&) {
     return false;
 }
+
+// The tests' own process is as it was started.
+bool claimStandardStreams() {
+    recordCall("claimStandardStreams");
+    return true;
+}
+
+AddressSpaceFit fitAddressSpaceLimit() {
+    recordCall("fitAddressSpaceLimit");
+    return {true, 0, 0};
+}

@@ -2,16 +2,21 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/linux/backend.h"
-#include "platform/linux/guardian/xrandr_screen_layout.h"
+#include "platform/linux/guardian/published_layout.h"
+#include "platform/linux/guardian/shared_desktop.h"
 #include "platform/process.h"
 
 extern char** environ;
@@ -22,32 +27,87 @@ namespace {
 // PID". Not for users.
 constexpr const char* displayGuardianOption = "--display-guardian";
 
-// The guardian's end of the pipe on which it says that it has saved the screen.
-constexpr int readyDescriptor = 3;
+// The guardian's end of the pipe on which it hands its show the claim it made: the claim's window,
+// then the desktop's layout, in 32-bit words; it closes the pipe when it has written them all, or
+// at once when it could make no claim.
+constexpr int claimDescriptor = 3;
 
 // Long enough for a copy of the program to start and read the screen on a loaded machine.
-constexpr int readyTimeoutMilliseconds = 5000;
+constexpr int claimTimeoutMilliseconds = 5000;
 
-void waitUntilEnded(int pidfd) {
-    pollfd ended{pidfd, POLLIN, 0};
-    while (poll(&ended, 1, -1) < 0 && errno == EINTR) {
+// The show's side: its guardian while it runs, and the claim the guardian made.
+volatile sig_atomic_t guardianPid;
+bool claimHeld;
+DesktopClaim showClaim;
+
+// A guardian that ends before the show (killed, or its server gone) is reaped at once rather than
+// left a zombie for the rest of the show. Only async-signal-safe calls; any other child (the
+// warning box's) is its owner's to wait for.
+void reapGuardian(int) {
+    const int savedErrno = errno;
+    const pid_t pid = guardianPid;
+    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == pid)
+        guardianPid = 0;
+    errno = savedErrno;
+}
+
+void reapGuardianWhenItEnds() {
+    struct sigaction action {};
+    action.sa_handler = reapGuardian;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART | SA_NOCLDSTOP;
+    sigaction(SIGCHLD, &action, nullptr);
+}
+
+long long monotonicMilliseconds() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000LL + now.tv_nsec / 1'000'000;
+}
+
+// Everything the guardian writes until it closes its end; nothing when it does not within the
+// timeout.
+std::vector<uint32_t> readClaimWords(int descriptor) {
+    const long long deadline = monotonicMilliseconds() + claimTimeoutMilliseconds;
+    std::vector<unsigned char> bytes;
+    for (;;) {
+        const long long left = deadline - monotonicMilliseconds();
+        pollfd readable{descriptor, POLLIN, 0};
+        const int ready = left > 0 ? poll(&readable, 1, int(left)) : 0;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return {};
+        unsigned char chunk[4096];
+        const ssize_t got = read(descriptor, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        bytes.insert(bytes.end(), chunk, chunk + got);
     }
+    if (bytes.size() % sizeof(uint32_t) != 0)
+        return {};
+    std::vector<uint32_t> words(bytes.size() / sizeof(uint32_t));
+    std::memcpy(words.data(), bytes.data(), bytes.size());
+    return words;
 }
 
 } // namespace
 
 // A fresh copy of the program, not a fork: the show's address space holds SDL's and FLTK's X
 // connections and their locks, which a forked child could neither use nor safely let go. The copy
-// gets none of the show's descriptors, so the show's windows go with the show; and it runs in a
-// process group of its own, out of reach of the terminal's signals.
+// gets none of the show's descriptors beyond the standard ones, so the show's windows go with the
+// show; and it runs in a process group of its own, out of reach of the terminal's signals.
 void startDisplayGuardian() {
-    int ready[2];
-    if (pipe2(ready, O_CLOEXEC) != 0)
+    int claimPipe[2];
+    if (pipe2(claimPipe, O_CLOEXEC) != 0)
         return;
+    reapGuardianWhenItEnds();
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_adddup2(&files, ready[1], readyDescriptor);
-    posix_spawn_file_actions_addclosefrom_np(&files, readyDescriptor + 1);
+    posix_spawn_file_actions_adddup2(&files, claimPipe[1], claimDescriptor);
+    posix_spawn_file_actions_addclosefrom_np(&files, claimDescriptor + 1);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setpgroup(&attributes, 0);
@@ -69,44 +129,98 @@ void startDisplayGuardian() {
         posix_spawn(&guardian, "/proc/self/exe", &files, &attributes, arguments, environ) == 0;
     posix_spawn_file_actions_destroy(&files);
     posix_spawnattr_destroy(&attributes);
-    close(ready[1]);
-    // The mode may change only once the guardian holds the screen as it is now; a guardian that
-    // cannot read it says nothing, and the show goes on unguarded.
+    close(claimPipe[1]);
+    // The mode may change only once the guardian holds the desktop's layout; a guardian that
+    // cannot claim it says nothing, and the show goes on unguarded.
     if (started) {
-        pollfd saved{ready[0], POLLIN, 0};
-        char byte;
-        while (poll(&saved, 1, readyTimeoutMilliseconds) < 0 && errno == EINTR) {
+        guardianPid = guardian;
+        reapGuardian(0); // one that ended before it could be waited for
+        const std::vector<uint32_t> words = readClaimWords(claimPipe[0]);
+        if (!words.empty()) {
+            const std::optional<ScreenLayout> desktop =
+                layoutFromWords(words.data() + 1, words.size() - 1);
+            if (desktop) {
+                showClaim = {words[0], *desktop};
+                claimHeld = true;
+            }
         }
-        [[maybe_unused]] const ssize_t got = read(ready[0], &byte, 1);
     }
-    close(ready[0]);
+    close(claimPipe[0]);
+}
+
+bool giveDisplayBack() {
+    if (!claimHeld)
+        return false;
+    claimHeld = false;
+    ScreenConnection screen;
+    if (openScreenConnection(screen)) {
+        giveBackDesktop(screen, showClaim);
+        closeScreenConnection(screen);
+    }
+    return true;
 }
 
 namespace {
 
+void handOverClaim(const DesktopClaim& claim) {
+    std::vector<uint32_t> words{claim.token};
+    const std::vector<uint32_t> layout = layoutWords(claim.desktop);
+    words.insert(words.end(), layout.begin(), layout.end());
+    const char* bytes = reinterpret_cast<const char*>(words.data());
+    size_t left = words.size() * sizeof(uint32_t);
+    while (left > 0) {
+        const ssize_t written = write(claimDescriptor, bytes, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            break;
+        bytes += written;
+        left -= size_t(written);
+    }
+    close(claimDescriptor);
+}
+
+// Waits until the show has ended, following the server's notices meanwhile (a server that goes
+// ends the guardian: endSilentlyWithTheServer).
+void waitUntilEnded(int pidfd, ScreenConnection& screen) {
+    for (;;) {
+        pollfd watched[] = {{pidfd, POLLIN, 0}, {screenConnectionDescriptor(screen), POLLIN, 0}};
+        if (poll(watched, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (watched[0].revents != 0)
+            return;
+        if (watched[1].revents != 0)
+            takeScreenNotices(screen);
+    }
+}
+
 // The guardian's whole life, for the show with process id showPid; returns its exit status.
 int runDisplayGuardian(pid_t showPid) {
-    // The terminal's keys are for the show; its end is what the guardian waits for.
+    // The terminal's keys are for the show; its end is what the guardian waits for, even when it
+    // ends before the claim is handed over.
     signal(SIGINT, SIG_IGN);
     signal(SIGQUIT, SIG_IGN);
     signal(SIGHUP, SIG_IGN);
+    signal(SIGPIPE, SIG_IGN);
     const int show = static_cast<int>(syscall(SYS_pidfd_open, showPid, 0));
     // Started by the show, so the show is the parent until it ends.
     if (show < 0 || getppid() != showPid)
         return 1;
-    ScreenLayout saved;
-    if (!readScreenLayout(saved))
+    endSilentlyWithTheServer();
+    ScreenConnection screen;
+    if (!openScreenConnection(screen))
         return 1;
-    [[maybe_unused]] const ssize_t written = write(readyDescriptor, "", 1);
-    close(readyDescriptor);
-
-    waitUntilEnded(show);
-    ScreenLayout found;
-    if (!readScreenLayout(found))
+    DesktopClaim claim;
+    if (!claimDesktop(screen, claim))
         return 1;
-    const RestorePlan plan = planRestore(saved, found);
-    if (!nothingToRestore(plan))
-        applyRestorePlan(plan);
+    handOverClaim(claim);
+    waitUntilEnded(show, screen);
+    // After an orderly end the show has given the claim back itself, and this finds it gone.
+    giveBackDesktop(screen, claim);
+    closeScreenConnection(screen);
     return 0;
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 // The screen as RandR describes it, and what it takes to bring it back to a layout seen before.
-// Plain data: the X side (x11_screen_layout.cpp) reads and applies it.
+// Plain data: the X side (xrandr_screen_layout.cpp) reads and applies it.
 
 struct CrtcLayout {
     uint64_t crtc;
@@ -14,6 +14,7 @@ struct CrtcLayout {
     uint32_t width, height; // of its mode as shown, rotation applied
     uint16_t rotation;
     std::vector<uint64_t> outputs;
+    bool operator==(const CrtcLayout&) const = default;
 };
 
 struct ScreenSize {
@@ -25,6 +26,7 @@ struct ScreenSize {
 struct ScreenLayout {
     ScreenSize size;
     std::vector<CrtcLayout> crtcs;
+    bool operator==(const ScreenLayout&) const = default;
 };
 
 // The changes that bring the screen from `found` back to `saved`, in this order: CRTCs turned off

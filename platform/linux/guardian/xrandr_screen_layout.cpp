@@ -2,45 +2,109 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
+#include <unistd.h>
 
 #include <vector>
 
 namespace {
 
-// A CRTC the server will not set as asked is no reason to end the process, as Xlib's own handler
-// would: what can be restored still is.
+XErrorHandler previousErrorHandler;
+
+// A CRTC the server will not set as asked, or a window that has gone, is no reason to end the
+// process, as Xlib's own handler would: the caller sees the request's status.
 int ignoreError(Display*, XErrorEvent*) {
     return 0;
 }
 
-Display* openScreen(XRRScreenResources*& resources) {
+int endSilently(Display*) {
+    _exit(1);
+}
+
+// A fresh connection's setup holds the screen's present size and millimetres.
+bool readFreshScreenSize(ScreenSize& size) {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
-        return nullptr;
-    XSetErrorHandler(ignoreError);
-    int eventBase, errorBase, major = 0, minor = 0;
-    if (XRRQueryExtension(display, &eventBase, &errorBase) &&
-        XRRQueryVersion(display, &major, &minor) && (major > 1 || minor >= 2))
-        resources = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
-    if (resources == nullptr) {
-        XCloseDisplay(display);
-        return nullptr;
-    }
-    return display;
+        return false;
+    const int screen = DefaultScreen(display);
+    size = {DisplayWidth(display, screen), DisplayHeight(display, screen),
+            DisplayWidthMM(display, screen), DisplayHeightMM(display, screen)};
+    XCloseDisplay(display);
+    return true;
 }
 
 } // namespace
 
-bool readScreenLayout(ScreenLayout& layout) {
-    XRRScreenResources* resources = nullptr;
-    Display* display = openScreen(resources);
+bool openScreenConnection(ScreenConnection& screen) {
+    Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return false;
-    // A fresh connection's setup holds the screen's present size and millimetres.
-    const int screen = DefaultScreen(display);
-    layout = {{DisplayWidth(display, screen), DisplayHeight(display, screen),
-               DisplayWidthMM(display, screen), DisplayHeightMM(display, screen)},
-              {}};
+    int errorBase, major = 0, minor = 0;
+    if (!XRRQueryExtension(display, &screen.randrEventBase, &errorBase) ||
+        !XRRQueryVersion(display, &major, &minor) || major < 1 || (major == 1 && minor < 2)) {
+        XCloseDisplay(display);
+        return false;
+    }
+    previousErrorHandler = XSetErrorHandler(ignoreError);
+    screen.display = display;
+    // Every change from the selection on arrives as a notice; the fresh connection, made after it,
+    // holds whatever changed before.
+    XRRSelectInput(display, DefaultRootWindow(display), RRScreenChangeNotifyMask);
+    XSync(display, False);
+    if (!readFreshScreenSize(screen.size)) {
+        closeScreenConnection(screen);
+        return false;
+    }
+    return true;
+}
+
+void closeScreenConnection(ScreenConnection& screen) {
+    XCloseDisplay(screen.display);
+    screen.display = nullptr;
+    XSetErrorHandler(previousErrorHandler);
+}
+
+int screenConnectionDescriptor(const ScreenConnection& screen) {
+    return ConnectionNumber(screen.display);
+}
+
+void takeScreenNotices(ScreenConnection& screen) {
+    while (XPending(screen.display) > 0) {
+        XEvent event;
+        XNextEvent(screen.display, &event);
+        if (event.type != screen.randrEventBase + RRScreenChangeNotify)
+            continue;
+        // The server gives a rotated screen's sides swapped, as Xlib's own bookkeeping undoes.
+        const auto& notice = reinterpret_cast<const XRRScreenChangeNotifyEvent&>(event);
+        if ((notice.rotation & (RR_Rotate_90 | RR_Rotate_270)) != 0)
+            screen.size = {notice.height, notice.width, notice.mheight, notice.mwidth};
+        else
+            screen.size = {notice.width, notice.height, notice.mwidth, notice.mheight};
+    }
+}
+
+void endSilentlyWithTheServer() {
+    XSetIOErrorHandler(endSilently);
+}
+
+void grabScreen(ScreenConnection& screen) {
+    XGrabServer(screen.display);
+}
+
+void ungrabScreen(ScreenConnection& screen) {
+    XUngrabServer(screen.display);
+    XSync(screen.display, False);
+}
+
+bool readScreenLayout(ScreenConnection& screen, ScreenLayout& layout) {
+    Display* display = screen.display;
+    // Every notice of a change the server made before this point is in once the sync returns.
+    XSync(display, False);
+    takeScreenNotices(screen);
+    XRRScreenResources* resources =
+        XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
+    if (resources == nullptr)
+        return false;
+    layout = {screen.size, {}};
     for (int i = 0; i < resources->ncrtc; ++i) {
         XRRCrtcInfo* info = XRRGetCrtcInfo(display, resources, resources->crtcs[i]);
         if (info == nullptr)
@@ -51,17 +115,15 @@ bool readScreenLayout(ScreenLayout& layout) {
         XRRFreeCrtcInfo(info);
     }
     XRRFreeScreenResources(resources);
-    XCloseDisplay(display);
     return true;
 }
 
-bool applyRestorePlan(const RestorePlan& plan) {
-    XRRScreenResources* resources = nullptr;
-    Display* display = openScreen(resources);
-    if (display == nullptr)
-        return false;
+void applyRestorePlan(ScreenConnection& screen, const RestorePlan& plan) {
+    Display* display = screen.display;
     const ::Window root = DefaultRootWindow(display);
-    XGrabServer(display);
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, root);
+    if (resources == nullptr)
+        return;
     for (uint64_t crtc : plan.crtcsToDisable)
         XRRSetCrtcConfig(display, resources, crtc, CurrentTime, 0, 0, None, RR_Rotate_0, nullptr,
                          0);
@@ -73,9 +135,6 @@ bool applyRestorePlan(const RestorePlan& plan) {
         XRRSetCrtcConfig(display, resources, crtc.crtc, CurrentTime, crtc.x, crtc.y, crtc.mode,
                          crtc.rotation, outputs.data(), int(outputs.size()));
     }
-    XUngrabServer(display);
     XSync(display, False);
     XRRFreeScreenResources(resources);
-    XCloseDisplay(display);
-    return true;
 }

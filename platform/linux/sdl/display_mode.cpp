@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include "platform/display_mode.h"
+#include "platform/linux/backend.h"
 #include "platform/linux/sdl/sdl_display.h"
 
 namespace {
@@ -52,6 +53,11 @@ bool fullscreenModeTaken(SDL_DisplayMode& mode) {
 }
 
 void restoreDisplayMode() {
+    // SDL would put back the mode it found, which is another show's where that show had changed
+    // it first; the guardian's claim holds the desktop's own, and leaves the mode to a show that
+    // still runs.
+    if (giveDisplayBack())
+        return;
     SDL_Window* window = nativeDisplayWindow();
     if (window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0)
         SDL_SetWindowFullscreen(window, 0);
