@@ -19,14 +19,18 @@ mkdir -p "$work"
 out=$work/out.txt
 err=$work/err.txt
 pid=
+shows=
 panel=
 watcher=
 preload=
+closed=
+addressSpace=
+processors=
 
 . "$(dirname "$0")/../support/desktop.sh"
 
 "$demoPictures" "$work"
-trap '[ -z "$pid" ] || kill -9 $pid 2>/dev/null; [ -z "$panel" ] || kill $panel 2>/dev/null; true' EXIT
+trap 'for show in $shows; do kill -9 $show 2>/dev/null || true; done; [ -z "$panel" ] || kill $panel 2>/dev/null; true' EXIT
 
 running() { kill -0 $pid 2>/dev/null; }
 
@@ -55,16 +59,44 @@ step_panel() {
     within 10 test -s "$work/panel.txt" || fail "no panel"
 }
 
-# Starts the program in the pictures' folder and waits for its dialog. A background job of a
-# script starts with SIGINT ignored; it is put back as a terminal would. A crash leaves no core
-# file in the pictures' folder.
-step_start() {
+# The program starts with these of its standard descriptors closed (0, 1, 2, by commas).
+step_closed() { closed=$(echo "$1" | tr , ' '); }
+
+# The program starts with its address space limited to MEGABYTES (ulimit -v).
+step_address_space() { addressSpace=$1; }
+
+# The program may run only on these processors (taskset's list, "0,1" or "0-14").
+step_processors() { processors=$1; }
+
+# Starts the program in the pictures' folder, as the steps before have set it up. A background
+# job of a script starts with SIGINT ignored; it is put back as a terminal would. A crash leaves no
+# core file in the pictures' folder. Each program started is a show of the case's, numbered from 1
+# in the order they started (see on).
+step_launch() {
     ulimit -c 0
-    (cd "$work" && exec env --default-signal=INT ${preload:+"LD_LIBRARY_PATH=${fastClock%/*}" \
-        "LD_PRELOAD=$preload" FAST_CLOCK=4} "$ovelin") >"$out" 2>"$err" &
+    (
+        cd "$work"
+        [ -z "$addressSpace" ] || ulimit -v $((addressSpace * 1024))
+        for descriptor in $closed; do eval "exec $descriptor>&-"; done
+        exec ${processors:+taskset -c $processors} env --default-signal=INT \
+            ${preload:+"LD_LIBRARY_PATH=${fastClock%/*}" "LD_PRELOAD=$preload" FAST_CLOCK=4} \
+            "$ovelin"
+    ) >"$out" 2>"$err" &
     pid=$!
     showPid=$pid
+    shows="$shows $pid"
+}
+
+# Starts the program and waits for its dialog.
+step_start() {
+    step_launch
     findDialog
+}
+
+# The steps from here on are about show NUMBER, in the order they started.
+step_on() {
+    pid=$(echo $shows | cut -d' ' -f"$1")
+    showPid=$pid
 }
 
 # From here on, whether a display window is ever made (see no-show-seen).
@@ -241,9 +273,14 @@ step_minimise_restore() {
     freshFrames
 }
 
+# The display runs in the mode WIDTHxHEIGHT (a real switch, where it is not the screen's first).
+step_mode() {
+    within 10 screenIs "$1 *" || fail "the display is at $("$probe" screen), not $1"
+}
+
 # A real switch to 800 x 600, and the window manager knows the window as full screen.
 step_switched() {
-    within 10 screenIs '800x600 *' || fail "the display is not at 800 x 600"
+    step_mode 800x600
     hasProperty "$window" "_NET_WM_STATE(ATOM) = .*_NET_WM_STATE_FULLSCREEN" ||
         fail "not full screen to the window manager"
 }
@@ -252,6 +289,50 @@ step_above_panel() { "$probe" above "$window" "$(cat "$work/panel.txt")" || fail
 
 # A frame of the show on the screen.
 step_lit() { "$probe" lit 400 300 10 >/dev/null || fail "no frame on the screen"; }
+
+# COUNT display windows on the screen.
+step_shows() {
+    wanted=$1
+    within 10 eval '[ "$("$probe" count "$showTitle")" = $wanted ]' ||
+        fail "$("$probe" count "$showTitle") display windows, not $wanted"
+}
+
+# --- The display guardian.
+
+# The guardian of the show, while it runs; its process id.
+guardianOf() {
+    pgrep -f "^ovelin --display-guardian $1\$"
+}
+
+# The show's guardian is killed; sets $guardian.
+step_kill_guardian() {
+    guardian=$(guardianOf $showPid) || fail "no guardian"
+    kill -KILL $guardian
+}
+
+# A guardian that ended before its show leaves no zombie: the show waits for it.
+step_guardian_reaped() {
+    within 5 eval '! kill -0 $guardian 2>/dev/null' ||
+        fail "the guardian is left as $(ps -o stat= -p $guardian) in the process table"
+}
+
+# Once the guardian of the show that ended has gone, the display is still in the mode the other
+# show runs in.
+step_mode_kept() {
+    within 5 eval '! guardianOf $showPid >/dev/null' || fail "the guardian is left"
+    screenIs '800x600 *' || fail "the display is at $("$probe" screen) while another show runs"
+}
+
+# The show's standard descriptors that were closed at its start, and its guardian's, are its
+# own: on /dev/null.
+step_streams_ours() {
+    for process in $showPid $(guardianOf $showPid); do
+        for descriptor in $closed; do
+            [ "$(readlink /proc/$process/fd/$descriptor)" = /dev/null ] ||
+                fail "descriptor $descriptor of $process is $(readlink /proc/$process/fd/$descriptor)"
+        done
+    done
+}
 
 # --- The warning box of a picture that failed.
 
@@ -322,6 +403,14 @@ step_says_no_opengl() {
     [ "$(wc -l <"$err")" = 1 ] && grep -q "OpenGL.*GLX" "$err" || fail "not one clear line"
 }
 
+# Too little memory: one line on stderr that says so and names the limit.
+step_says_not_enough_memory() {
+    [ "$(wc -l <"$err")" = 1 ] && grep -q "not enough memory.*$addressSpace MB (ulimit -v)" "$err" ||
+        fail "not one clear line"
+}
+
+step_nothing_said() { [ ! -s "$err" ] || fail "printed on stderr"; }
+
 step_no_window_left() { [ "$("$probe" count "$showTitle")" = 0 ] || fail "a display window is left"; }
 
 # screenIs PATTERN: the screen's size and millimetres ("1024x768 270x203") match PATTERN.
@@ -335,8 +424,9 @@ screenIs() {
 step_desktop_back() {
     within 1 screenIs '1024x768 270x203' ||
         fail "screen $("$probe" screen) a second after the end, not 1024x768 270x203"
-    within 5 eval "! pgrep -f '^ovelin --display-guardian $showPid\$' >/dev/null" ||
-        fail "the guardian is left"
+    for show in $shows; do
+        within 5 eval '! guardianOf $show >/dev/null' || fail "the guardian is left"
+    done
     "$probe" gone "$showTitle" 5 || fail "a display window is left"
 }
 
