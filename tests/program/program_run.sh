@@ -26,6 +26,7 @@ preload=
 closed=
 addressSpace=
 processors=
+desktop='1024x768 270x203'
 
 . "$(dirname "$0")/../support/desktop.sh"
 
@@ -419,11 +420,18 @@ screenIs() {
     return 1
 }
 
+# The user sets the screen to WIDTHxHEIGHT by hand.
+step_by_hand() { xrandr -s "$1" && step_mode "$1"; }
+
+# The screen as it is now is the desktop's own, which desktop-back looks for (and not the screen
+# the server started with).
+step_remember_desktop() { desktop=$("$probe" screen); }
+
 # The desktop as the program found it: the screen's own size and millimetres within a second, no
 # guardian and no window of the program left.
 step_desktop_back() {
-    within 1 screenIs '1024x768 270x203' ||
-        fail "screen $("$probe" screen) a second after the end, not 1024x768 270x203"
+    within 1 screenIs "$desktop" ||
+        fail "screen $("$probe" screen) a second after the end, not $desktop"
     for show in $shows; do
         within 5 eval '! guardianOf $show >/dev/null' || fail "the guardian is left"
     done

@@ -68,17 +68,17 @@ int screenConnectionDescriptor(const ScreenConnection& screen) {
 }
 
 void takeScreenNotices(ScreenConnection& screen) {
-    while (XPending(screen.display) > 0) {
+    Display* display = screen.display;
+    while (XPending(display) > 0) {
         XEvent event;
-        XNextEvent(screen.display, &event);
+        XNextEvent(display, &event);
         if (event.type != screen.randrEventBase + RRScreenChangeNotify)
             continue;
-        // The server gives a rotated screen's sides swapped, as Xlib's own bookkeeping undoes.
-        const auto& notice = reinterpret_cast<const XRRScreenChangeNotifyEvent&>(event);
-        if ((notice.rotation & (RR_Rotate_90 | RR_Rotate_270)) != 0)
-            screen.size = {notice.height, notice.width, notice.mheight, notice.mwidth};
-        else
-            screen.size = {notice.width, notice.height, notice.mwidth, notice.mheight};
+        // Xlib's own bookkeeping of the notice, which knows how the server gives a rotated screen.
+        XRRUpdateConfiguration(&event);
+        const int number = DefaultScreen(display);
+        screen.size = {DisplayWidth(display, number), DisplayHeight(display, number),
+                       DisplayWidthMM(display, number), DisplayHeightMM(display, number)};
     }
 }
 
