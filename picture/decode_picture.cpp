@@ -1,10 +1,13 @@
 #include "picture/picture.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 
 #include <unistd.h>
 
+#include "picture/exif_orientation.h"
 #include "picture/jpeg_decode.h"
 #include "picture/picture_file.h"
 #include "picture/resize.h"
@@ -18,30 +21,66 @@ uint32_t uploadSide(uint32_t side) {
     while (power * 2 <= side) {
         power *= 2;
     }
-    return side >= power + power / 2 ? power * 2 : power;
+    return power > 1 && side >= power + power / 2 ? power * 2 : power;
 }
 
-// A picture that was scaled down to the shown size is handed over at the powers of two that the
-// texture upload would scale the shown size to (1024 x 512 for 800 x 600), filtered from the
-// decoded detail, so that the upload has nothing left to rescale. One decoded at its own size is
-// left to the upload: GLU's rescale of it costs what a resize here would.
-bool fitToPowersOfTwo(DecodedPicture& picture, ShownSize shown, PictureFailure& failure) {
-    uint32_t width = uploadSide(shown.width);
-    uint32_t height = uploadSide(shown.height);
-    if (picture.width == width && picture.height == height) {
-        return true;
-    }
+bool fail(PictureFailure& failure, DecodedPicture& picture, const char* what, uint32_t width,
+          uint32_t height) {
+    std::snprintf(failure.reason, sizeof failure.reason, "cannot be %s to %u x %u", what, width,
+                  height);
+    releasePicture(picture);
+    return false;
+}
+
+// Resizes the picture to width x height, rows back to back.
+bool resize(DecodedPicture& picture, uint32_t width, uint32_t height, PictureFailure& failure) {
     auto* pixels = static_cast<uint8_t*>(std::malloc(size_t(width) * height * 4));
     if (!pixels || !resizePicture(picture.pixels, picture.width, picture.height, picture.pitch,
                                   pixels, width, height)) {
-        std::snprintf(failure.reason, sizeof failure.reason, "cannot be resized to %u x %u", width,
-                      height);
         std::free(pixels);
-        releasePicture(picture);
-        return false;
+        return fail(failure, picture, "resized", width, height);
     }
     releasePicture(picture);
     picture = {width, height, width * 4, pixels, pixels};
+    return true;
+}
+
+// Turns the stored picture upright, rows back to back: each upright pixel (x, y) is the stored
+// one at first + x * alongRow + y * downColumn, counted in pixels, with the stored rows `pitch`
+// pixels apart.
+bool turnUpright(DecodedPicture& picture, Orientation orientation, PictureFailure& failure) {
+    const ptrdiff_t w = picture.width, h = picture.height, pitch = picture.pitch / 4;
+    const ptrdiff_t lastColumn = w - 1, lastRow = (h - 1) * pitch;
+    struct Steps {
+        ptrdiff_t first, alongRow, downColumn;
+    };
+    const Steps steps[] = {
+        {0, 1, pitch},                      // upright
+        {lastColumn, -1, pitch},            // mirrored
+        {lastRow + lastColumn, -1, -pitch}, // half turn
+        {lastRow, 1, -pitch},               // mirrored, half turn
+        {0, pitch, 1},                      // along the diagonal
+        {lastRow, -pitch, 1},               // a quarter clockwise
+        {lastRow + lastColumn, -pitch, -1}, // along the other diagonal
+        {lastColumn, pitch, -1},            // a quarter anticlockwise
+    };
+    const Steps& step = steps[orientation - 1];
+    const uint32_t width = swapsSides(orientation) ? picture.height : picture.width;
+    const uint32_t height = swapsSides(orientation) ? picture.width : picture.height;
+    auto* pixels = static_cast<uint32_t*>(std::malloc(size_t(width) * height * 4));
+    if (!pixels) {
+        return fail(failure, picture, "turned upright at", width, height);
+    }
+    const auto* stored = reinterpret_cast<const uint32_t*>(picture.pixels);
+    for (uint32_t y = 0; y < height; ++y) {
+        const uint32_t* from = stored + step.first + ptrdiff_t(y) * step.downColumn;
+        uint32_t* to = pixels + size_t(y) * width;
+        for (uint32_t x = 0; x < width; ++x, from += step.alongRow) {
+            to[x] = *from;
+        }
+    }
+    releasePicture(picture);
+    picture = {width, height, width * 4, reinterpret_cast<uint8_t*>(pixels), pixels};
     return true;
 }
 
@@ -54,10 +93,27 @@ bool decodePicture(const char* fileName, ShownSize shown, DecodedPicture& pictur
     if (fd < 0) {
         return false;
     }
-    bool scaled = false;
-    bool decoded = decodeJpeg(fd, fileBytes, shown, picture, scaled, failure);
+    Orientation orientation = upright;
+    bool decoded = decodeJpeg(fd, fileBytes, shown, picture, orientation, failure);
     close(fd);
-    return decoded && (!scaled || fitToPowersOfTwo(picture, shown, failure));
+    if (!decoded) {
+        return false;
+    }
+    // The texture's sides: the powers of two that the upload would scale the picture to, upright,
+    // or the shown size where the picture is larger, since no more of it is ever drawn.
+    const bool swapped = swapsSides(orientation);
+    const uint32_t width = swapped ? picture.height : picture.width;
+    const uint32_t height = swapped ? picture.width : picture.height;
+    const uint32_t textureWidth = uploadSide(std::min(width, shown.width));
+    const uint32_t textureHeight = uploadSide(std::min(height, shown.height));
+    // Resized as stored, then turned upright: the turn then moves the fewer pixels.
+    const uint32_t storedWidth = swapped ? textureHeight : textureWidth;
+    const uint32_t storedHeight = swapped ? textureWidth : textureHeight;
+    if ((picture.width != storedWidth || picture.height != storedHeight) &&
+        !resize(picture, storedWidth, storedHeight, failure)) {
+        return false;
+    }
+    return orientation == upright || turnUpright(picture, orientation, failure);
 }
 
 void releasePicture(DecodedPicture& picture) {

@@ -4,6 +4,7 @@
 // decodes only from a buffer that holds the whole file (220 MB for a 16384 x 16384 photo), and
 // it does not say what the frame header and the Adobe marker say, which the checks below need.
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -19,27 +20,27 @@
 
 namespace {
 
-// A file may declare at most 8 DCT blocks per byte it holds: a Huffman-coded block takes at least
-// one bit (its DC code in a progressive file's first scan; two bits in a sequential one), so no
-// complete file goes past this. Pictures of up to 2^20 blocks are let through whatever their
-// size: a flat picture in arithmetic coding takes about 200 bytes at any size, and that many
-// blocks of it decode in about 35 ms at 1/8 scale. A file past both is a decompression bomb.
-constexpr uint64_t blocksPerByte = 8;
-constexpr uint64_t blocksAlwaysAllowed = uint64_t{1} << 20;
-
-// A progressive or multi-scan file keeps every coefficient of the picture while it decodes, 128
-// bytes a block. libjpeg refuses a picture whose buffers would pass this, before it allocates
-// them: enough for a progressive 48 MP 4:2:0 or 24 MP 4:4:4 photo.
-constexpr long maxDecoderBytes = 192L << 20;
-
-// libjpeg's progressive files have 6 (grey) or 10 scans, and its encoder takes scripts of up to
-// 100. Each scan is a pass over its components' blocks, so a file of many near-empty scans costs
-// time out of proportion to its bytes; 100 scans of a 2048 x 2048 picture decode in 0.15 s.
-constexpr int maxScans = 100;
-
-// The largest picture we hold after DCT scaling: 64 MiB of pixels. At 1/8 scale that is a
-// 32768 x 32768 picture; only a picture too narrow or too low to be scaled comes near it.
-constexpr size_t maxPictureBytes = size_t{64} << 20;
+// One bound on what a file makes the decoder do in total, in proportion to the bytes it holds
+// (its size less the comments and application data that libjpeg skips), so that no file costs
+// more than a real photo of its size would:
+//  - work: the blocks that the entropy decoder goes through, over every scan, and once more for
+//    the output pass of a multi-scan file. A progressive photo's usual 10 scans come to about 5
+//    passes over its blocks, and a byte of it holds a block or less. A flat arithmetic-coded
+//    picture takes a few hundred bytes at any size, and so does each of its scans: 2^20 block
+//    passes are let through whatever the size (about 35 ms here), and 16 more for each byte.
+//  - memory: the coefficients that a multi-scan file keeps while it decodes (128 bytes a block),
+//    and the pixels held after scaling (4 bytes each). 32 MiB whatever the size, and 128 bytes
+//    more for each byte: a real photo holds no more than 1 block per byte of it (8 bits a block;
+//    a camera writes 30 to 100). At most 1 GiB in all: a progressive 4:2:0 photo of up to about
+//    350 MP, a sequential one of any size the file cap allows.
+// A scan costs its setup besides its blocks: counted as that many more.
+constexpr uint64_t workAlwaysAllowed = uint64_t{1} << 20;
+constexpr uint64_t workPerByte = 16;
+constexpr uint64_t workPerScan = 4096;
+constexpr uint64_t heldAlwaysAllowed = uint64_t{32} << 20;
+constexpr uint64_t heldPerByte = 128;
+constexpr uint64_t maxHeldBytes = uint64_t{1} << 30;
+constexpr uint64_t coefficientBytesPerBlock = 128;
 
 // Rows start on 16-byte boundaries, the layout of a locked graphics surface; the texture upload
 // steps through them by the pitch.
@@ -49,6 +50,7 @@ constexpr size_t rowAlignment = 16;
 struct FileSource {
     jpeg_source_mgr manager;
     int fd;
+    uint64_t skipped; // bytes of the markers that libjpeg skipped
     JOCTET buffer[65536];
 };
 
@@ -72,6 +74,7 @@ boolean fillInputBuffer(j_decompress_ptr decoder) {
 }
 
 void skipInputData(j_decompress_ptr decoder, long count) {
+    reinterpret_cast<FileSource*>(decoder->src)->skipped += uint64_t(std::max(count, 0L));
     jpeg_source_mgr& manager = *decoder->src;
     while (count > long(manager.bytes_in_buffer)) {
         count -= long(manager.bytes_in_buffer);
@@ -96,9 +99,11 @@ struct Failure {
 [[noreturn]] void failDecode(j_common_ptr decoder) {
     auto* failure = reinterpret_cast<Failure*>(decoder->err);
     if (failure->manager.msg_code == JERR_NO_BACKING_STORE) {
-        // What libjpeg says when the buffers would pass max_memory_to_use.
+        // What libjpeg says when its buffers would pass max_memory_to_use, which the bound below
+        // sets: only where its own count of them exceeds ours.
         std::snprintf(failure->out->reason, sizeof failure->out->reason,
-                      "needs more than %ld MiB to decode", maxDecoderBytes >> 20);
+                      "needs more than %llu MiB to decode",
+                      (unsigned long long)(decoder->mem->max_memory_to_use >> 20));
     } else {
         static_assert(sizeof failure->out->reason >= JMSG_LENGTH_MAX);
         failure->manager.format_message(decoder, failure->out->reason);
@@ -120,23 +125,77 @@ void outputNothing(j_common_ptr) {}
     std::longjmp(failure->jump, 1);
 }
 
-void limitScans(j_common_ptr common) {
+// The work and the memory counted so far, against the bound for the bytes the file holds.
+struct Cost {
+    jpeg_progress_mgr manager; // first: libjpeg hands this back as decoder->progress
+    uint64_t fileBytes;
+    uint64_t work;
+    int scansCounted;
+};
+
+uint64_t bytesHeld(j_decompress_ptr decoder, const Cost& cost) {
+    const uint64_t skipped = reinterpret_cast<FileSource*>(decoder->src)->skipped;
+    return cost.fileBytes > skipped ? cost.fileBytes - skipped : 0;
+}
+
+uint64_t workAllowed(uint64_t bytes) {
+    return workAlwaysAllowed + workPerByte * bytes;
+}
+
+uint64_t heldAllowed(uint64_t bytes) {
+    return std::min(maxHeldBytes, heldAlwaysAllowed + heldPerByte * bytes);
+}
+
+uint64_t componentBlocks(const jpeg_component_info& component) {
+    return uint64_t(component.width_in_blocks) * component.height_in_blocks;
+}
+
+// Each scan is counted when libjpeg has read its header, before any of its data.
+void countScans(j_common_ptr common) {
     auto decoder = reinterpret_cast<j_decompress_ptr>(common);
-    if (decoder->input_scan_number > maxScans) {
-        failWith(decoder, "more than %d scans", maxScans);
+    auto* cost = reinterpret_cast<Cost*>(decoder->progress);
+    if (decoder->input_scan_number <= cost->scansCounted) {
+        return;
+    }
+    cost->scansCounted = decoder->input_scan_number;
+    cost->work += workPerScan;
+    for (int c = 0; c < decoder->comps_in_scan; ++c) {
+        cost->work += componentBlocks(*decoder->cur_comp_info[c]);
+    }
+    const uint64_t bytes = bytesHeld(decoder, *cost);
+    if (cost->work > workAllowed(bytes)) {
+        failWith(decoder, "%u x %u pixels in %d scans or more, more work than %llu bytes carry",
+                 decoder->image_width, decoder->image_height, decoder->input_scan_number,
+                 (unsigned long long)bytes);
     }
 }
 
-void refuseBomb(j_decompress_ptr decoder, uint64_t fileBytes) {
+// What the header says the decode will cost at the scale chosen, before anything is allocated:
+// every block once (the first scan may hold them all), once more for the output of a multi-scan
+// file, whose coefficients are held; and the pixels handed over.
+void refuseCostly(j_decompress_ptr decoder, Cost& cost, size_t pitch) {
     uint64_t blocks = 0;
     for (int c = 0; c < decoder->num_components; ++c) {
-        const jpeg_component_info& component = decoder->comp_info[c];
-        blocks += uint64_t(component.width_in_blocks) * component.height_in_blocks;
+        blocks += componentBlocks(decoder->comp_info[c]);
     }
-    if (blocks > blocksAlwaysAllowed && blocks > blocksPerByte * fileBytes) {
+    const bool multiScan =
+        decoder->progressive_mode || decoder->comps_in_scan < decoder->num_components;
+    const uint64_t bytes = bytesHeld(decoder, cost);
+    if ((multiScan ? 2 : 1) * blocks + workPerScan > workAllowed(bytes)) {
         failWith(decoder, "declares %u x %u pixels in only %llu bytes", decoder->image_width,
-                 decoder->image_height, (unsigned long long)fileBytes);
+                 decoder->image_height, (unsigned long long)bytes);
     }
+    const uint64_t held = (multiScan ? coefficientBytesPerBlock * blocks : 0) +
+                          uint64_t(pitch) * decoder->output_height;
+    if (held > heldAllowed(bytes)) {
+        failWith(decoder,
+                 "%u x %u pixels would hold %llu MiB to decode, more than %llu bytes carry",
+                 decoder->image_width, decoder->image_height, (unsigned long long)(held >> 20),
+                 (unsigned long long)bytes);
+    }
+    // libjpeg's own count of its buffers may run a little above ours: its limit leaves room.
+    decoder->mem->max_memory_to_use = long(heldAllowed(bytes) + (uint64_t{8} << 20));
+    cost.work = (multiScan ? blocks : 0);
 }
 
 // The smallest of libjpeg's scales n/8 at which the picture still covers the shown size in both
@@ -167,12 +226,52 @@ void cmykToBgra(uint8_t* row, uint32_t width, bool inverted) {
     }
 }
 
+// The orientation from the first APP1 segment, where EXIF puts its own, just after the start of
+// the file. Its payload is read into a buffer of ours, and every later APP1 segment (XMP, ...) is
+// skipped, so that memory does not grow with the number of segments.
+struct Exif {
+    bool seen;
+    Orientation orientation;
+    uint8_t payload[65535];
+};
+
+uint8_t nextByte(j_decompress_ptr decoder) {
+    jpeg_source_mgr& source = *decoder->src;
+    if (source.bytes_in_buffer == 0) {
+        source.fill_input_buffer(decoder);
+    }
+    --source.bytes_in_buffer;
+    return *source.next_input_byte++;
+}
+
+boolean readApp1(j_decompress_ptr decoder) {
+    const unsigned high = nextByte(decoder);
+    const size_t length = high << 8 | nextByte(decoder);
+    if (length < 2) {
+        failWith(decoder, "an APP1 segment of length %zu", length);
+    }
+    size_t left = length - 2;
+    Exif& exif = *static_cast<Exif*>(decoder->client_data);
+    if (!exif.seen) {
+        for (size_t i = 0; i < left; ++i) {
+            exif.payload[i] = nextByte(decoder);
+        }
+        exif.orientation = exifOrientation(exif.payload, left);
+        exif.seen = true;
+        left = 0;
+    }
+    if (left > 0) {
+        decoder->src->skip_input_data(decoder, long(left));
+    }
+    return TRUE;
+}
+
 } // namespace
 
 // Everything that libjpeg reports, and every check of ours, ends in the longjmp to the setjmp
 // here.
-bool decodeJpeg(int fd, uint64_t fileBytes, ShownSize shown, DecodedPicture& picture, bool& scaled,
-                PictureFailure& out) {
+bool decodeJpeg(int fd, uint64_t fileBytes, ShownSize shown, DecodedPicture& picture,
+                Orientation& orientation, PictureFailure& out) {
     jpeg_decompress_struct decoder;
     Failure failure{};
     failure.out = &out;
@@ -187,8 +286,10 @@ bool decodeJpeg(int fd, uint64_t fileBytes, ShownSize shown, DecodedPicture& pic
     source.manager.skip_input_data = skipInputData;
     source.manager.resync_to_restart = jpeg_resync_to_restart;
     source.manager.term_source = noOperation;
-    jpeg_progress_mgr progress{};
-    progress.progress_monitor = limitScans;
+    Cost cost{};
+    cost.manager.progress_monitor = countScans;
+    cost.fileBytes = fileBytes;
+    Exif exif{false, upright, {}};
     uint8_t* volatile pixels = nullptr;
 
     if (setjmp(failure.jump)) {
@@ -197,24 +298,23 @@ bool decodeJpeg(int fd, uint64_t fileBytes, ShownSize shown, DecodedPicture& pic
         return false;
     }
     jpeg_create_decompress(&decoder);
-    decoder.mem->max_memory_to_use = maxDecoderBytes;
+    decoder.client_data = &exif;
     decoder.src = &source.manager;
-    decoder.progress = &progress;
+    decoder.progress = &cost.manager;
+    jpeg_set_marker_processor(&decoder, JPEG_APP0 + 1, readApp1);
     jpeg_read_header(&decoder, TRUE);
-    refuseBomb(&decoder, fileBytes);
+    orientation = exif.orientation;
 
     bool cmyk = decoder.jpeg_color_space == JCS_CMYK || decoder.jpeg_color_space == JCS_YCCK;
     decoder.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
-    scaleToCover(&decoder, shown);
+    // The picture is stored as the camera held it: it covers the shown size once turned upright.
+    scaleToCover(&decoder, swapsSides(orientation) ? ShownSize{shown.height, shown.width} : shown);
+    const size_t width = decoder.output_width;
+    const size_t height = decoder.output_height;
+    const size_t pitch = (width * 4 + rowAlignment - 1) / rowAlignment * rowAlignment;
+    refuseCostly(&decoder, cost, pitch);
     jpeg_start_decompress(&decoder);
 
-    size_t width = decoder.output_width;
-    size_t height = decoder.output_height;
-    size_t pitch = (width * 4 + rowAlignment - 1) / rowAlignment * rowAlignment;
-    if (height > maxPictureBytes / pitch) {
-        failWith(&decoder, "%zu x %zu pixels at the scale shown, more than %zu MiB", width, height,
-                 maxPictureBytes >> 20);
-    }
     pixels = static_cast<uint8_t*>(std::malloc(pitch * height));
     if (!pixels) {
         failWith(&decoder, "out of memory for %zu x %zu pixels", width, height);
@@ -227,7 +327,6 @@ bool decodeJpeg(int fd, uint64_t fileBytes, ShownSize shown, DecodedPicture& pic
         }
     }
     jpeg_finish_decompress(&decoder);
-    scaled = decoder.scale_num < decoder.scale_denom;
     jpeg_destroy_decompress(&decoder);
     picture = {uint32_t(width), uint32_t(height), uint32_t(pitch), pixels, pixels};
     return true;

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 
+#include "picture/exif_orientation.h"
 #include "picture/picture.h"
 
 // Decodes the JPEG file open on `fd` (fileBytes long) into freshly allocated pixels, rows `pitch`
-// apart, at the smallest of libjpeg's scales that still covers `shown` (the file's own size where
-// it is smaller). `scaled` says whether it was scaled down. False, with the reason and nothing
-// held, for a file that is not a JPEG the decoder takes, is damaged (a warning counts), declares
-// far more pixels than its bytes can hold, or needs more memory than a picture is allowed.
-bool decodeJpeg(int fd, uint64_t fileBytes, ShownSize shown, DecodedPicture& picture, bool& scaled,
-                PictureFailure& out);
+// apart, as stored, with the orientation its EXIF data gives: at the smallest of libjpeg's scales
+// at which the picture, turned upright, still covers `shown` (the file's own size where it is
+// smaller). False, with the reason and nothing held, for a file that is not a JPEG the decoder
+// takes, is damaged (a warning counts), or would cost more work or memory to decode than its bytes
+// carry.
+bool decodeJpeg(int fd, uint64_t fileBytes, ShownSize shown, DecodedPicture& picture,
+                Orientation& orientation, PictureFailure& out);

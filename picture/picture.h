@@ -25,16 +25,18 @@ struct PictureFailure {
 };
 
 // Decodes a picture file (a relative name is taken from the working directory) for drawing at
-// `shown`. A picture larger than `shown` is decoded at the smallest scale that still covers it
-// and handed over at the sides that the texture upload would give the shown size (the powers of
-// two GLU's gluBuild2DMipmaps picks: 1024 x 512 for 800 x 600), so that the upload has nothing
-// left to rescale. A picture no larger than that is handed over at its own size.
+// `shown`, turned upright as its EXIF orientation says (a file without one is taken as upright).
+// It is decoded at the smallest scale at which it still covers `shown`, and handed over at the
+// sides that the texture upload would scale it to (the powers of two GLU's gluBuild2DMipmaps
+// picks: 1024 x 512 for 800 x 600, 512 x 512 for 640 x 480), those of `shown` for a picture
+// larger than that, so that the upload has nothing left to rescale.
 //
 // Only a regular file is read; the open never blocks (a FIFO or a device is refused at once), and
-// a file above a size cap is refused before it is read. False, with the reason in `failure`, for a
-// file that is missing, not a regular file, too big, not a picture the decoder takes, damaged (a
-// decode that ends with a warning counts), declaring far more pixels than its bytes can hold, or
-// needing more memory than a picture is allowed; nothing is then left to release.
+// a file above a size cap is refused before it is read. What the decode does in total, the blocks
+// decoded over all scans and the memory held, is bounded in proportion to the bytes the file
+// holds. False, with the reason in `failure`, for a file that is missing, not a regular file, too
+// big, not a picture the decoder takes, damaged (a decode that ends with a warning counts), or
+// costlier to decode than its bytes carry; nothing is then left to release.
 bool decodePicture(const char* fileName, ShownSize shown, DecodedPicture& picture,
                    PictureFailure& failure);
 

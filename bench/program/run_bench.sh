@@ -1,97 +1,217 @@
 #!/bin/sh
-# run_bench.sh BUILD_DIR [RUNS]: measures the program under a fresh 1024x768 Xvfb, from outside:
-#  - the time from the click on "Run" to the first frame on the screen (windowed), and the
-#    program's peak memory, with the demo pictures and with five 4000 x 3000 pictures, RUNS times
-#    each (default 5), and the large set's figures as a ratio to and a difference from the demo
-#    set's, in the same run;
-#  - frames presented per second and CPU time per frame over a 10 second windowed run.
-# The program is not changed for this: frames are counted by a preloaded SDL_GL_SwapWindow, the
-# first frame is seen by polling a screen pixel (tests/support/x_probe lit).
+# run_bench.sh BUILD_DIR [RUNS [NAME...]]: measures the program under a fresh 1024x768 Xvfb, from outside,
+# and its start step by step from inside (step_timer, preloaded; the program is not changed):
+#  - for each set of pictures, RUNS times (default 5): the time from the click on "Run" to the
+#    first frame on the screen (windowed), or to the warning box where a picture is refused; the
+#    steps of it that no start can do without (SDL's window, the GL context, libjpeg's decode,
+#    the upload through gluBuild2DMipmaps, the first swap) and the others (SDL's video start, the
+#    resize, the rest: dialog, render set-up, first frame), with the total as a ratio to the
+#    unavoidable steps of the same run; min and median of each; and the program's peak memory;
+#  - frames presented per second over 30 s of showing (more than 3 full cycles of at most 8.8 s:
+#    the slowest roll's 7.2 s, the fade's 1.6 s), the fewest in any one second, and CPU time per
+#    frame.
+# The sets: the demo pictures; five real photographs (Plasma's wallpapers, from the
+# plasma-workspace-wallpapers package) enlarged with a fine grain to the bytes a camera writes, at
+# 4000 x 3000 and 6000 x 4000 and progressive at 24 MP; one 100 MP progressive photograph among
+# the demo pictures; and each costly file of the decoder's regressions as Image2.jpg among them.
+# The photographs are made once into BUILD_DIR/bench/program/photos. NAMEs, where given, pick the
+# sets (by the names the table shows) and "frames", the frame rate.
 set -eu
 build=$(cd "$1" && pwd)
 runs=${2:-5}
+shift $(($# < 2 ? $# : 2))
 here=$(cd "$(dirname "$0")" && pwd)
 if [ -z "${DISPLAY:-}" ] || [ "${RUN_BENCH_INSIDE:-}" != 1 ]; then
     RUN_BENCH_INSIDE=1 exec "$here/../../tests/support/with-display" xvfb 1024x768 none \
-        sh "$0" "$build" "$runs"
+        sh "$0" "$build" "$runs" "$@"
 fi
+picked="$*"
+wanted() {
+    [ -z "$picked" ] || case " $picked " in *" $1 "*) true ;; *) false ;; esac
+}
 ovelin=$build/shell/ovelin
 probe=$build/tests/support/x_probe
-counter=$build/bench/program/libswap_counter.so
+timer=$build/bench/program/libstep_timer.so
+regressions=$here/../../fuzz/decode_picture/regressions
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/demo" "$work/large"
-"$build/tools/demo_pictures/demo_pictures" "$work/demo"
-"$build/tools/demo_pictures/demo_pictures" "$work/large" 4000 3000
 
 case=bench
 err=/dev/null
 . "$here/../../tests/support/desktop.sh"
 
-# Starts the show in folder $1 and chooses "Windowed"; leaves its pid in pid.
+# makePhotos FOLDER WIDTH HEIGHT [progressive]: Image1.jpg to Image5.jpg, five wallpaper
+# photographs cut to the aspect and enlarged, with a grain like a sensor's, at quality 92, 4:2:0.
+wallpapers=/usr/share/wallpapers
+photoNames="EveningGlow FallenLeaf OneStandsOut Path ColorfulCups"
+makePhotos() {
+    [ ! -f "$1/done" ] || return 0
+    mkdir -p "$1"
+    i=1
+    for name in $photoNames; do
+        source=$wallpapers/$name/contents/images/2560x1600.jpg
+        [ -f "$source" ] || fail "no $source: install plasma-workspace-wallpapers"
+        convert "$source" -resize "$2x$3^" -gravity center -extent "$2x$3" -attenuate 0.3 \
+            +noise Gaussian -sampling-factor 2x2 -quality 92 \
+            ${4:+-interlace JPEG} "$1/Image$i.jpg" 2>/dev/null
+        i=$((i + 1))
+    done
+    touch "$1/done"
+}
+
+# withDemo FOLDER FILE SLOT: the demo pictures with FILE as Image<SLOT>.jpg.
+withDemo() {
+    mkdir -p "$1"
+    "$build/tools/demo_pictures/demo_pictures" "$1"
+    cp "$2" "$1/Image$3.jpg"
+}
+
+photos=$build/bench/program/photos
+makePhotos "$photos/4000x3000" 4000 3000
+makePhotos "$photos/6000x4000" 6000 4000
+makePhotos "$photos/6000x4000-progressive" 6000 4000 progressive
+if [ ! -f "$photos/12288x8192-progressive.jpg" ]; then
+    convert "$wallpapers/Path/contents/images/2560x1600.jpg" -resize '12288x8192^' \
+        -gravity center -extent 12288x8192 -attenuate 0.3 +noise Gaussian -sampling-factor 2x2 \
+        -quality 92 -interlace JPEG "$photos/12288x8192-progressive.jpg" 2>/dev/null
+fi
+mkdir "$work/demo"
+"$build/tools/demo_pictures/demo_pictures" "$work/demo"
+withDemo "$work/100mp" "$photos/12288x8192-progressive.jpg" 1
+sets="demo:$work/demo 4000x3000:$photos/4000x3000 6000x4000:$photos/6000x4000"
+sets="$sets 24mp-progressive:$photos/6000x4000-progressive 100mp-progressive:$work/100mp"
+for costly in "$regressions"/costly-*.jpg; do
+    [ -f "$costly" ] || continue
+    name=$(basename "$costly" .jpg)
+    withDemo "$work/$name" "$costly" 2
+    sets="$sets $name:$work/$name"
+done
+
+# Starts the show in folder $1 with the step timer writing to $2 and chooses "Windowed"; leaves
+# its pid in pid.
 startWindowed() {
-    (cd "$1" && exec env ${2:+LD_PRELOAD=$2} ${3:+SWAP_COUNTER_FILE=$3} "$ovelin") &
+    (cd "$1" && exec env LD_PRELOAD="$timer" STEP_TIMER_FILE="$2" "$ovelin") &
     pid=$!
     findDialog
     click windowed
 }
 
 stop() {
-    "$probe" find Ovelin 10 >/dev/null
+    xdotool windowfocus "$("$probe" find "$showTitle" 10)"
+    "$probe" focus "$showTitle" 10 || fail "the show does not get the keyboard"
     xdotool key Escape
     wait $pid
 }
 
-for set in demo large; do
-    total=0
-    list=""
-    peaks=""
-    peakTotal=0
+# A point of the drawing area away from where the dialog was and from where the box stands:
+# black until the first frame.
+litX=$((112 + 50))
+litY=$((84 + 50))
+
+# seen: waits for the first frame or the warning box, whichever comes first, and prints the time
+# it was seen; a box is dismissed.
+seen() {
+    "$probe" lit $litX $litY 60 >"$work/lit" &
+    litPid=$!
+    "$probe" find "$boxTitle" 60 >"$work/box" &
+    boxPid=$!
+    while kill -0 $litPid 2>/dev/null && kill -0 $boxPid 2>/dev/null; do
+        sleep 0.002
+    done
+    at=$(date +%s%N)
+    if [ -s "$work/lit" ]; then
+        kill $boxPid 2>/dev/null || true
+        wait $boxPid 2>/dev/null || true
+        echo "frame $(cat "$work/lit")"
+    else
+        kill $litPid 2>/dev/null || true
+        wait $litPid 2>/dev/null || true
+        echo "box $at"
+        xdotool windowfocus "$(cat "$work/box")"
+        "$probe" focus "$boxTitle" 10 || fail "the warning box does not get the keyboard"
+        xdotool key Return
+    fi
+}
+
+printf '%-18s %-6s %6s %6s %6s %7s %6s %6s %6s %6s %6s %6s %6s %5s %5s\n' set "" total video \
+    window context decode resize upload swap1 other limit ratio end MiB
+for entry in $sets; do
+    set=${entry%%:*}
+    folder=${entry#*:}
+    wanted "$set" || continue
+    : >"$work/runs"
     i=0
-    while [ $i -lt $runs ]; do
-        startWindowed "$work/$set"
-        # A point of the drawing area away from where the dialog was: black until the first frame.
-        "$probe" lit $((112 + 50)) $((84 + 50)) 20 >"$work/seen" &
-        watcher=$!
+    while [ $i -lt "$runs" ]; do
+        startWindowed "$folder" "$work/steps"
         clicked=$(date +%s%N)
         click run
-        wait $watcher
-        ms=$((($(cat "$work/seen") - clicked) / 1000000))
-        list="$list $ms"
-        total=$((total + ms))
+        seen >"$work/seen"
         peak=$(($(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status") / 1024))
-        peaks="$peaks $peak"
-        peakTotal=$((peakTotal + peak))
         stop
+        # One line a run: total, then each step in ms, the limit, the ratio, how it ended, peak.
+        awk -v clicked="$clicked" -v peak="$peak" '
+            FNR == NR { end = $1; seenAt = $2; next }
+            $1 == "swap" && !swapped { steps["swap1"] += $3; swapped = 1; next }
+            $1 != "swap" && $2 >= clicked { steps[$1] += $3 }
+            END {
+                total = (seenAt - clicked) / 1e6
+                limit = 0
+                split("window context decode upload swap1", unavoidable, " ")
+                for (i in unavoidable) limit += steps[unavoidable[i]] / 1e6
+                known = 0
+                for (name in steps) known += steps[name] / 1e6
+                if (end == "box") known -= steps["swap1"] / 1e6
+                printf "%.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.2f %s %d\n", total,
+                    steps["video"] / 1e6, steps["window"] / 1e6, steps["context"] / 1e6,
+                    steps["decode"] / 1e6, steps["resize"] / 1e6, steps["upload"] / 1e6,
+                    end == "box" ? 0 : steps["swap1"] / 1e6, total - known, limit,
+                    total / limit, end, peak
+            }' "$work/seen" "$work/steps" >>"$work/runs"
         i=$((i + 1))
     done
-    echo "click on Run to first frame, $set pictures (ms):$list; mean $((total / runs))"
-    echo "peak memory, $set pictures (MiB):$peaks; mean $((peakTotal / runs))"
-    eval "${set}Time=$total ${set}Peak=$peakTotal"
+    # min and median of each column over the runs.
+    for stat in min median; do
+        printf '%-18s %-6s' "$set" "$stat"
+        for column in 1 2 3 4 5 6 7 8 9 10 11; do
+            sort -n -k$column,$column "$work/runs" | awk -v c=$column -v stat=$stat '
+                { v[NR] = $c }
+                END { x = stat == "min" ? v[1] : v[int((NR + 1) / 2)]
+                      printf c == 11 ? " %6.2f" : (c == 4 ? " %7.1f" : " %6.1f"), x }'
+        done
+        awk '{ ends[$12] = 1 } END { s = ""; for (e in ends) s = s e; printf " %5s", s }' \
+            "$work/runs"
+        sort -n -k13,13 "$work/runs" | awk -v stat=$stat '{ v[NR] = $13 }
+            END { printf " %5d\n", stat == "min" ? v[1] : v[int((NR + 1) / 2)] }'
+    done
 done
-awk -v lt="$largeTime" -v dt="$demoTime" -v lp="$largePeak" -v dp="$demoPeak" -v n="$runs" 'BEGIN {
-        printf "4000 x 3000 against demo pictures: %.1f times the time to the first frame, ", lt / dt
-        printf "%+d MiB of peak memory\n", (lp - dp) / n
-    }'
 
+# The frame rate: 30 s from the first frame on, the demo pictures.
+wanted frames || exit 0
 ticks=$(getconf CLK_TCK)
 cpuTicks() {
     awk '{ print $14 + $15 }' "/proc/$1/stat"
 }
-startWindowed "$work/demo" "$counter" "$work/frames"
+startWindowed "$work/demo" "$work/steps"
 click run
-"$probe" find Ovelin 10 >/dev/null
-sleep 1
+"$probe" lit $litX $litY 60 >/dev/null
 before=$(cpuTicks $pid)
 startedAt=$(date +%s%N)
-sleep 10
+sleep 30
 after=$(cpuTicks $pid)
 endedAt=$(date +%s%N)
 stop
-read -r frames first last <"$work/frames"
-awk -v f="$frames" -v a="$first" -v b="$last" -v c=$((after - before)) -v t="$ticks" \
-    -v w=$((endedAt - startedAt)) 'BEGIN {
-        rate = (f - 1) / ((b - a) / 1e9)
-        printf "frames presented: %d, %.1f per second\n", f, rate
-        printf "CPU over 10 s of showing: %.2f s, %.1f ms per frame\n", c / t, c / t * 1000 / (rate * w / 1e9)
-    }'
+awk -v from="$startedAt" -v to="$endedAt" -v cpu=$((after - before)) -v ticks="$ticks" '
+    $1 == "swap" && $2 >= from && $2 <= to { t[n++] = $2 }
+    END {
+        rate = (n - 1) / ((t[n - 1] - t[0]) / 1e9)
+        # The fewest frames presented in any one second: a window starting at each frame.
+        worst = n
+        j = 0
+        for (i = 0; i < n && t[i] + 1e9 <= t[n - 1]; ++i) {
+            while (j < n && t[j] < t[i] + 1e9) ++j
+            if (j - i < worst) worst = j - i
+        }
+        printf "frames presented over %.1f s: %d, %.1f per second, %d in the worst second\n",
+            (to - from) / 1e9, n, rate, worst
+        printf "CPU: %.2f s, %.1f ms a frame\n", cpu / ticks, cpu / ticks * 1000 / n
+    }' "$work/steps"

@@ -1,5 +1,6 @@
 #include "libjpeg_files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -43,8 +44,9 @@ std::vector<uint8_t> encode(int width, int height, int components, J_COLOR_SPACE
 
 std::vector<uint8_t> libjpegFile(int width, int height, const PixelSource& pixel,
                                  LibjpegOptions options) {
+    const int components = options.grey ? 1 : 3;
     return encode(
-        width, height, 3, JCS_RGB,
+        width, height, components, options.grey ? JCS_GRAYSCALE : JCS_RGB,
         [&](jpeg_compress_struct& encoder) {
             encoder.arith_code = options.arithmetic;
             encoder.optimize_coding = options.optimalHuffman;
@@ -64,12 +66,30 @@ std::vector<uint8_t> libjpegFile(int width, int height, const PixelSource& pixel
                 encoder.scan_info = scans;
                 encoder.num_scans = n;
             }
+            if (options.hundredScans) {
+                static jpeg_scan_info scans[100];
+                scans[0] = {1, {0}, 0, 0, 0, 0};
+                int n = 1;
+                for (int band = 0; band < 9; ++band) {
+                    const int first = 1 + band * 7, last = first + 6;
+                    scans[n++] = {1, {0}, first, last, 0, 10};
+                    for (int bit = 10; bit > 0; --bit) {
+                        scans[n++] = {1, {0}, first, last, bit, bit - 1};
+                    }
+                }
+                encoder.scan_info = scans;
+                encoder.num_scans = n;
+            }
         },
         [&](int y, uint8_t* row) {
             for (int x = 0; x < width; ++x) {
                 Rgba c = pixel(x, y);
-                row[x * 3] = uint8_t(c.r), row[x * 3 + 1] = uint8_t(c.g),
-                        row[x * 3 + 2] = uint8_t(c.b);
+                if (options.grey) {
+                    row[x] = uint8_t(c.r);
+                } else {
+                    row[x * 3] = uint8_t(c.r), row[x * 3 + 1] = uint8_t(c.g),
+                            row[x * 3 + 2] = uint8_t(c.b);
+                }
             }
         });
 }
@@ -106,4 +126,47 @@ std::vector<uint8_t> declaringSize(std::vector<uint8_t> jpeg, int width, int hei
     }
     ADD_FAILURE() << "no frame header";
     return jpeg;
+}
+
+std::vector<uint8_t> padded(std::vector<uint8_t> jpeg, size_t bytes) {
+    std::vector<uint8_t> padding;
+    while (jpeg.size() + padding.size() < bytes) {
+        const size_t length = std::min<size_t>(65535, bytes - jpeg.size() - padding.size());
+        if (length < 4) {
+            break;
+        }
+        // A comment segment: FF FE, then its length (itself included) and that many bytes less 2.
+        padding.insert(padding.end(),
+                       {0xFF, 0xFE, uint8_t((length - 2) >> 8), uint8_t(length - 2)});
+        padding.resize(padding.size() + length - 4, 'x');
+    }
+    jpeg.insert(jpeg.begin() + 2, padding.begin(), padding.end());
+    return jpeg;
+}
+
+std::vector<uint8_t> costlyFile(CostlyFile kind) {
+    const auto flat = [](int, int) { return Rgba{128, 128, 128, 255}; };
+    const LibjpegOptions hundredScans{.arithmetic = true, .grey = true, .hundredScans = true};
+    switch (kind) {
+    case CostlyFile::HundredScans:
+        return libjpegFile(8192, 8192, flat, hundredScans);
+    case CostlyFile::HundredScansPadded:
+        // 9728 x 9728 is 1478656 blocks: 8 a byte needs 184832 bytes.
+        return padded(libjpegFile(9728, 9728, flat, hundredScans), 198 * 1024);
+    case CostlyFile::TooLowToScale:
+        return declaringSize(libjpegFile(16, 16, flat, {.arithmetic = true}), 64784, 240);
+    }
+    return {};
+}
+
+const char* costlyFileName(CostlyFile kind) {
+    switch (kind) {
+    case CostlyFile::HundredScans:
+        return "costly-100-scans-8192x8192.jpg";
+    case CostlyFile::HundredScansPadded:
+        return "costly-100-scans-9728x9728-padded.jpg";
+    case CostlyFile::TooLowToScale:
+        return "costly-64784x240.jpg";
+    }
+    return "";
 }

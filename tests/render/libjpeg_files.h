@@ -13,6 +13,10 @@ struct LibjpegOptions {
     bool progressive = false;
     bool optimalHuffman = false;
     bool scanPerCoefficient = false; // progressive, each AC coefficient of each component alone
+    bool grey = false;               // one component, the pixels' red
+    // Progressive in 100 scans of the one component of a grey picture: the DC in one, the AC in
+    // 9 bands of 7 coefficients, each in 11 bit planes (the most libjpeg takes for 8 bits).
+    bool hundredScans = false;
 };
 std::vector<uint8_t> libjpegFile(int width, int height, const PixelSource& pixel,
                                  LibjpegOptions options = {});
@@ -31,3 +35,18 @@ std::vector<uint8_t> inkFile(int width, int height, Ink ink, InkFile kind);
 // The same file with the frame header's height and width replaced: a small file that declares a
 // large picture.
 std::vector<uint8_t> declaringSize(std::vector<uint8_t> jpeg, int width, int height);
+
+// The same file grown to `bytes` by comment segments after its start marker.
+std::vector<uint8_t> padded(std::vector<uint8_t> jpeg, size_t bytes);
+
+// Files that pass every single limit a decoder might set, each costly only in what the decode
+// does in total: flat grey pictures, arithmetic-coded, in 100 scans, of 2^20 blocks (8192 x 8192)
+// and of 1.5 million (9728 x 9728, padded with comments to 8 blocks a byte); and a 16 x 16 one
+// that declares 64784 x 240, too low to be decoded at a smaller scale. Encoding the first two
+// takes seconds: the tests read them from the regression corpus, which write_costly_files made.
+enum class CostlyFile { HundredScans, HundredScansPadded, TooLowToScale };
+inline constexpr CostlyFile costlyFiles[] = {
+    CostlyFile::HundredScans, CostlyFile::HundredScansPadded, CostlyFile::TooLowToScale};
+std::vector<uint8_t> costlyFile(CostlyFile kind);
+// Its name in the decoder's regression corpus: "costly-....jpg".
+const char* costlyFileName(CostlyFile kind);

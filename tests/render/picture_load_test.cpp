@@ -138,88 +138,111 @@ void writeBytes(const std::vector<uint8_t>& bytes) {
     ASSERT_TRUE(writeFile("Image3.jpg", bytes));
 }
 
-TEST_F(PictureLoad, BadFilesFailWithOneLineThatSaysWhy) {
-    const std::vector<uint8_t> noisy = makeJpeg(64, 64, noise);
-    const std::vector<uint8_t> pngHeader = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0,
-                                            0,    0,   13,  'I', 'H',  'D',  'R',  0,    0,
-                                            0,    16,  0,   0,   0,    16,   8,    6,    0};
-    const auto flat = [](int, int) { return Rgba{90, 120, 200, 255}; };
-    // Each puts Image3.jpg in place; the reason is the whole text after the folder, or, where it
-    // ends in "...", its start.
-    const struct {
-        const char* name;
-        std::function<void()> make;
-        std::string reason;
-    } cases[] = {
-        {"missing", [] {}, "not found"},
-        // ls lists it; the photo it named has gone, or was never there (IMG_0001.jpg for .JPG).
-        {"dangling link", [] { ASSERT_EQ(symlink("photos/IMG_0001.jpg", "Image3.jpg"), 0); },
-         "a dangling link to 'photos/IMG_0001.jpg'"},
-        {"link to itself", [] { ASSERT_EQ(symlink("Image3.jpg", "Image3.jpg"), 0); },
-         "Too many levels of symbolic links"},
-        {"empty", [] { writeBytes({}); }, "empty"},
-        {"folder", [] { mkdir("Image3.jpg", 0700); }, "not a regular file"},
-        // Opened for reading, a FIFO would wait for a writer for ever.
-        {"FIFO", [] { mkfifo("Image3.jpg", 0600); }, "not a regular file"},
-        // Read, /dev/zero would never end.
-        {"link to /dev/zero", [] { ASSERT_EQ(symlink("/dev/zero", "Image3.jpg"), 0); },
-         "not a regular file"},
-        {"a byte over the cap",
-         [] {
-             writeBytes({});
-             ASSERT_EQ(truncate("Image3.jpg", (off_t{256} << 20) + 1), 0);
-         },
-         "268435457 bytes, more than the 256 MiB a picture file may have"},
-        {"truncated", [&] { writeBytes(truncated(noisy)); }, "Premature end of JPEG file"},
-        {"corrupt scan", [&] { writeBytes(garbled(noisy)); }, "Corrupt JPEG data..."},
-        {"PNG", [&] { writeBytes(pngHeader); }, "Not a JPEG file: starts with 0x89 0x50"},
-        // Decompression bombs: a few hundred bytes that declare a picture of up to 16 GiB.
-        {"baseline declaring 65500 x 65500",
-         [&] { writeBytes(declaringSize(solidJpeg(16, 16, fileColours[0]), 65500, 65500)); },
-         "declares 65500 x 65500 pixels in only ..."},
-        {"arithmetic declaring 16384 x 16384",
-         [&] {
-             writeBytes(
-                 declaringSize(libjpegFile(16, 16, flat, {.arithmetic = true}), 16384, 16384));
-         },
-         "declares 16384 x 16384 pixels in only ..."},
-        {"progressive declaring 30000 x 20000",
-         [&] {
-             writeBytes(
-                 declaringSize(libjpegFile(64, 64, noise, {.progressive = true}), 30000, 20000));
-         },
-         "declares 30000 x 20000 pixels in only ..."},
-        // Enough bytes to hold the blocks it declares, but its coefficients would take 201 MiB.
-        {"progressive 8192 x 8192",
-         [&] {
-             writeBytes(
-                 declaringSize(libjpegFile(1024, 1024, noise, {.progressive = true}), 8192, 8192));
-         },
-         "needs more than 192 MiB to decode"},
-        {"190 scans", [&] { writeBytes(libjpegFile(64, 64, noise, {.scanPerCoefficient = true})); },
-         "more than 100 scans"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::filesystem::remove("Image3.jpg");
-        c.make();
-        DecodedPicture picture{};
-        PictureFailure failure{};
-        EXPECT_FALSE(decodePicture("Image3.jpg", shown, picture, failure));
-        std::string reason = failure.reason;
-        if (c.reason.ends_with("...")) {
-            EXPECT_TRUE(reason.starts_with(c.reason.substr(0, c.reason.size() - 3))) << reason;
-        } else {
-            EXPECT_EQ(reason, c.reason);
-        }
+void copyRegression(CostlyFile kind) {
+    std::filesystem::copy_file(std::filesystem::path(PICTURE_REGRESSIONS) / costlyFileName(kind),
+                               "Image3.jpg");
+}
 
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(loadTexture(nullptr, "Image3.jpg", 2), 0);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), reasonLine("Image3.jpg", reason));
-        EXPECT_EQ(textureTable.names[2], 0u);
+const auto flat = [](int, int) { return Rgba{90, 120, 200, 255}; };
+
+// A file that fails: what puts it in place as Image3.jpg, and the reason, the whole text after
+// the folder or, where it ends in "...", its start.
+struct BadFile {
+    const char* name; // the case's name in the test list: letters, digits and underscores
+    std::function<void()> make;
+    std::string reason;
+};
+
+const BadFile badFiles[] = {
+    {"missing", [] {}, "not found"},
+    // ls lists it; the photo it named has gone, or was never there (IMG_0001.jpg for .JPG).
+    {"dangling_link", [] { ASSERT_EQ(symlink("photos/IMG_0001.jpg", "Image3.jpg"), 0); },
+     "a dangling link to 'photos/IMG_0001.jpg'"},
+    {"link_to_itself", [] { ASSERT_EQ(symlink("Image3.jpg", "Image3.jpg"), 0); },
+     "Too many levels of symbolic links"},
+    {"empty", [] { writeBytes({}); }, "empty"},
+    {"folder", [] { mkdir("Image3.jpg", 0700); }, "not a regular file"},
+    // Opened for reading, a FIFO would wait for a writer for ever.
+    {"fifo", [] { mkfifo("Image3.jpg", 0600); }, "not a regular file"},
+    // Read, /dev/zero would never end.
+    {"link_to_dev_zero", [] { ASSERT_EQ(symlink("/dev/zero", "Image3.jpg"), 0); },
+     "not a regular file"},
+    {"a_byte_over_the_cap",
+     [] {
+         writeBytes({});
+         ASSERT_EQ(truncate("Image3.jpg", (off_t{256} << 20) + 1), 0);
+     },
+     "268435457 bytes, more than the 256 MiB a picture file may have"},
+    {"truncated", [] { writeBytes(truncated(makeJpeg(64, 64, noise))); },
+     "Premature end of JPEG file"},
+    {"corrupt_scan", [] { writeBytes(garbled(makeJpeg(64, 64, noise))); }, "Corrupt JPEG data..."},
+    {"png",
+     [] {
+         writeBytes({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0,  0, 13, 'I', 'H',
+                     'D',  'R', 0,   0,   0,    16,   0,    0,    0, 16, 8, 6,  0});
+     },
+     "Not a JPEG file: starts with 0x89 0x50"},
+    // Decompression bombs: a few hundred bytes that declare a picture of up to 16 GiB.
+    {"baseline_declaring_65500x65500",
+     [] { writeBytes(declaringSize(solidJpeg(16, 16, fileColours[0]), 65500, 65500)); },
+     "declares 65500 x 65500 pixels in only ..."},
+    {"arithmetic_declaring_16384x16384",
+     [] {
+         writeBytes(declaringSize(libjpegFile(16, 16, flat, {.arithmetic = true}), 16384, 16384));
+     },
+     "declares 16384 x 16384 pixels in only ..."},
+    {"progressive_declaring_30000x20000",
+     [] {
+         writeBytes(declaringSize(libjpegFile(64, 64, noise, {.progressive = true}), 30000, 20000));
+     },
+     "declares 30000 x 20000 pixels in only ..."},
+    // Enough bytes for the blocks it declares, not for the 196 MiB its coefficients would take.
+    {"progressive_declaring_8192x8192",
+     [] {
+         writeBytes(
+             declaringSize(libjpegFile(1024, 1024, noise, {.progressive = true}), 8192, 8192));
+     },
+     "8192 x 8192 pixels would hold 196 MiB to decode, more than ..."},
+    // Each passes every single limit; together they cost seconds and hundreds of MiB. Padding
+    // buys nothing: the comments are not counted as what the file holds.
+    {"flat_8192x8192_in_100_scans", [] { copyRegression(CostlyFile::HundredScans); },
+     "declares 8192 x 8192 pixels in only 1904 bytes"},
+    {"flat_9728x9728_in_100_scans_padded", [] { copyRegression(CostlyFile::HundredScansPadded); },
+     "declares 9728 x 9728 pixels in only 1920 bytes"},
+    {"declaring_64784x240_too_low_to_scale", [] { copyRegression(CostlyFile::TooLowToScale); },
+     "64784 x 240 pixels would hold 59 MiB to decode, more than 206 bytes carry"},
+};
+
+void PrintTo(const BadFile& file, std::ostream* out) {
+    *out << file.name;
+}
+
+class BadFiles : public PictureLoad, public testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadFiles, FailWithOneLineThatSaysWhy) {
+    const BadFile& c = GetParam();
+    c.make();
+    DecodedPicture picture{};
+    PictureFailure failure{};
+    EXPECT_FALSE(decodePicture("Image3.jpg", shown, picture, failure));
+    std::string reason = failure.reason;
+    if (c.reason.ends_with("...")) {
+        EXPECT_TRUE(reason.starts_with(c.reason.substr(0, c.reason.size() - 3))) << reason;
+    } else {
+        EXPECT_EQ(reason, c.reason);
     }
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(loadTexture(nullptr, "Image3.jpg", 2), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), reasonLine("Image3.jpg", reason));
+    EXPECT_EQ(textureTable.names[2], 0u);
     EXPECT_EQ(texturesMade(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(PictureLoad, BadFiles, testing::ValuesIn(badFiles),
+                         [](const testing::TestParamInfo<BadFile>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(PictureLoad, RegressionFilesStayRefused) {
     int files = 0;
@@ -244,21 +267,23 @@ TEST_F(PictureLoad, UnusualButSoundJpegsLoad) {
         uint32_t width, height; // as handed over
         Rgba firstPixel;
     } cases[] = {
+        // Handed over at the powers of two GLU would scale them to.
         {"greyscale",
          makeJpeg(16, 16, [&](int, int) { return grey; }, {.subsampling = TJSAMP_GRAY}), 16, 16,
          grey},
-        {"progressive", makeJpeg(32, 24, flat, {.flags = TJFLAG_PROGRESSIVE}), 32, 24, colour},
-        {"4:2:0", makeJpeg(40, 30, flat, {.subsampling = TJSAMP_420}), 40, 30, colour},
-        {"3 wide", solidJpeg(3, 5, colour), 3, 5, colour},
+        {"progressive", makeJpeg(32, 24, flat, {.flags = TJFLAG_PROGRESSIVE}), 32, 32, colour},
+        {"4:2:0", makeJpeg(40, 30, flat, {.subsampling = TJSAMP_420}), 32, 32, colour},
+        {"3 wide", solidJpeg(3, 5, colour), 4, 4, colour},
         {"1 x 1", solidJpeg(1, 1, colour), 1, 1, colour},
-        {"arithmetic", libjpegFile(48, 40, flat, {.arithmetic = true}), 48, 40, colour},
+        {"arithmetic", libjpegFile(48, 40, flat, {.arithmetic = true}), 64, 32, colour},
         {"arithmetic, progressive",
-         libjpegFile(48, 40, flat, {.arithmetic = true, .progressive = true}), 48, 40, colour},
-        // No larger than the drawing area one way: left at its own size for the upload to scale.
-        {"640 x 480", solidJpeg(640, 480, colour), 640, 480, colour},
-        {"2000 x 500", solidJpeg(2000, 500, colour), 2000, 500, colour},
-        {"800 x 600", solidJpeg(800, 600, colour), 800, 600, colour},
-        // Larger: scaled to the powers of two that GLU picks for 800 x 600.
+         libjpegFile(48, 40, flat, {.arithmetic = true, .progressive = true}), 64, 32, colour},
+        // Sound, and cheap for all its scans: one for each coefficient of each component.
+        {"190 scans", libjpegFile(64, 64, flat, {.scanPerCoefficient = true}), 64, 64, colour},
+        {"640 x 480", solidJpeg(640, 480, colour), 512, 512, colour},
+        // Larger than the drawing area one way, or both: at most the sides GLU picks for it.
+        {"2000 x 500", solidJpeg(2000, 500, colour), 1024, 512, colour},
+        {"800 x 600", solidJpeg(800, 600, colour), 1024, 512, colour},
         {"4000 x 3000", solidJpeg(4000, 3000, colour), 1024, 512, colour},
         // One flat colour in the fewest bytes Huffman coding allows, 4 blocks a byte: 1.6 million
         // blocks in 400 KB, past the size any file may declare whatever its bytes.
@@ -297,7 +322,7 @@ TEST_F(PictureLoad, ScaledPicturesKeepTheirLayout) {
         uint32_t handedWidth, handedHeight;
     } cases[] = {
         {4000, 3000, {800, 600}, 1024, 512}, {6000, 4000, {800, 600}, 1024, 512},
-        {3200, 600, {800, 600}, 3200, 600},  {1024, 1024, {800, 600}, 1024, 512},
+        {3200, 600, {800, 600}, 1024, 512},  {1024, 1024, {800, 600}, 1024, 512},
         {1024, 512, {800, 600}, 1024, 512},  {4000, 3000, {100, 100}, 128, 128},
         {4000, 3000, {90, 90}, 64, 64},      {1999, 1501, {1000, 770}, 1024, 1024},
     };
@@ -366,11 +391,10 @@ TEST_F(PictureLoad, PureRedReachesThePixelsAsBlueGreenRed) {
 }
 
 TEST_F(PictureLoad, PaddedRowsAreUploadedBackToBack) {
-    // Three pixels make 12 bytes of a 16-byte row. GLU widens the texture to 4 while its height
-    // of 4 stays, so the outer texels of each row are the picture's outer pixels, unmixed. (This
-    // GLU leaves the last row empty when it scales the width alone, so that row is not compared.)
-    writeFile("Image1.jpg", makeJpeg(3, 4, [](int x, int y) {
-                  return Rgba{x * 120, y * 80, 255 - x * 100 - y * 30, 255};
+    // Two pixels make 8 bytes of a 16-byte row; at 2 x 4 the picture is already at the texture's
+    // sides, so the texture holds its pixels as they are, rows back to back.
+    writeFile("Image1.jpg", makeJpeg(2, 4, [](int x, int y) {
+                  return Rgba{x * 200, y * 80, 255 - x * 100 - y * 30, 255};
               }));
     DecodedPicture picture{};
     PictureFailure failure{};
@@ -380,15 +404,11 @@ TEST_F(PictureLoad, PaddedRowsAreUploadedBackToBack) {
 
     GLint width, height;
     std::vector<uint8_t> texels = textureImage(textureTable.names[0], width, height);
-    ASSERT_EQ(width, 4);
+    ASSERT_EQ(width, 2);
     ASSERT_EQ(height, 4);
-    for (int row = 0; row < 3; ++row) {
-        const uint8_t* source = picture.pixels + row * picture.pitch;
-        const uint8_t* texture = &texels[size_t(row) * 16];
-        for (int channel = 0; channel < 4; ++channel) {
-            EXPECT_NEAR(texture[channel], source[channel], 2) << "row " << row;
-            EXPECT_NEAR(texture[12 + channel], source[8 + channel], 2) << "row " << row;
-        }
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(0, std::memcmp(&texels[size_t(row) * 8], picture.pixels + row * picture.pitch, 8))
+            << "row " << row;
     }
     releasePicture(picture);
 }
