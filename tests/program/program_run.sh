@@ -49,6 +49,9 @@ ended() {
 # The pictures' folder without ImageN.jpg.
 step_without() { rm "$work/Image$1.jpg"; }
 
+# No session bus: none named in the environment, none at $XDG_RUNTIME_DIR/bus.
+step_no_session_bus() { preload="$preload -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR"; }
+
 # The show runs through its pictures four times as fast, its clocks and nothing else sped up.
 # ld.so splits LD_PRELOAD at spaces: the library goes by its name, found in LD_LIBRARY_PATH.
 step_fast_clock() { preload=${fastClock##*/}; }
@@ -363,6 +366,15 @@ step_click_on_warning() {
 step_no_second_box() { [ "$("$probe" count "$boxTitle")" = 0 ] || fail "a second warning box"; }
 
 step_box_gone() { "$probe" gone "$boxTitle" 5 || fail "the warning box is left"; }
+
+# No session bus was launched for the show: libdbus's autolaunch leaves an unmapped window of
+# its own on the display, holding the bus's address, for as long as the display lives.
+step_no_bus_launched() {
+    for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ { print $1 }'); do
+        ! xprop -id "$id" _DBUS_SESSION_BUS_ADDRESS | grep -q ' = ' ||
+            fail "a session bus was launched for the show"
+    done
+}
 
 # --- Endings.
 

@@ -1,7 +1,11 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include <sys/stat.h>
 
 #include "platform/display_window.h"
 #include "platform/icon_pixels.h"
@@ -68,6 +72,23 @@ bool coversDisplay(int32_t x, int32_t y, int32_t width, int32_t height) {
            width == display.w && height == display.h;
 }
 
+// SDL asks D-Bus for the session bus, for input methods and to inhibit the screensaver. Where
+// there is none, libdbus would launch one for the display (dbus-launch --autolaunch): 10 to 45 ms
+// of the start, and a daemon that outlives the show. A desktop session names its bus in the
+// environment or at $XDG_RUNTIME_DIR/bus, and SDL uses it as before; without either, libdbus is
+// given an address that names no bus, and fails at once.
+void keepDBusFromLaunchingABus() {
+    const char* address = SDL_getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address != nullptr && address[0] != '\0')
+        return;
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    struct stat status;
+    if (runtime != nullptr && runtime[0] != '\0' &&
+        stat((std::string(runtime) + "/bus").c_str(), &status) == 0 && S_ISSOCK(status.st_mode))
+        return;
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
 } // namespace
 
 void startVideo() {
@@ -79,6 +100,7 @@ void startVideo() {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // The end signals are the backend's own (openDisplay).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    keepDBusFromLaunchingABus();
     SDL_InitSubSystem(SDL_INIT_VIDEO);
 }
 
