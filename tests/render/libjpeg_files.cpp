@@ -128,6 +128,32 @@ std::vector<uint8_t> declaringSize(std::vector<uint8_t> jpeg, int width, int hei
     return jpeg;
 }
 
+std::vector<uint8_t> withOrientation(std::vector<uint8_t> jpeg, int orientation, bool bigEndian) {
+    std::vector<uint8_t> tiff;
+    const auto number = [&](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            const int shift = 8 * (bigEndian ? bytes - 1 - i : i);
+            tiff.push_back(uint8_t(value >> shift));
+        }
+    };
+    tiff.push_back(bigEndian ? 'M' : 'I');
+    tiff.push_back(bigEndian ? 'M' : 'I');
+    number(42, 2);
+    number(8, 4); // the first directory, just after the header
+    // Two entries in the ascending order of their tags, as TIFF has them: the orientation (274),
+    // then the resolution unit (296); no directory after this one.
+    number(2, 2);
+    number(274, 2), number(3, 2), number(1, 4), number(uint32_t(orientation), 2), number(0, 2);
+    number(296, 2), number(3, 2), number(1, 4), number(2, 2), number(0, 2);
+    number(0, 4);
+    std::vector<uint8_t> segment = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
+    segment.insert(segment.end(), tiff.begin(), tiff.end());
+    segment[2] = uint8_t((segment.size() - 2) >> 8);
+    segment[3] = uint8_t(segment.size() - 2);
+    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+    return jpeg;
+}
+
 std::vector<uint8_t> padded(std::vector<uint8_t> jpeg, size_t bytes) {
     std::vector<uint8_t> padding;
     while (jpeg.size() + padding.size() < bytes) {

@@ -36,6 +36,12 @@ std::vector<uint8_t> inkFile(int width, int height, Ink ink, InkFile kind);
 // large picture.
 std::vector<uint8_t> declaringSize(std::vector<uint8_t> jpeg, int width, int height);
 
+// The same file with an EXIF segment just after its start marker whose first image directory holds
+// the orientation tag with `orientation` (1 to 8, or any other number), in Intel (little-endian)
+// or Motorola byte order.
+std::vector<uint8_t> withOrientation(std::vector<uint8_t> jpeg, int orientation,
+                                     bool bigEndian = false);
+
 // The same file grown to `bytes` by comment segments after its start marker.
 std::vector<uint8_t> padded(std::vector<uint8_t> jpeg, size_t bytes);
 
