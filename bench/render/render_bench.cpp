@@ -1,6 +1,7 @@
 // One frame at 800 x 600 for three states of the rolls; the load step for five pictures of two
-// sizes; the load of one picture of three sizes and of a decompression bomb, each with the growth
-// of the process's peak memory. Run: render_bench (Google Benchmark flags apply).
+// sizes; the load of one picture of four sizes, sequential and progressive, and of the
+// decoder's refused regression files (a decompression bomb and the costly files), each with the
+// growth of the process's peak memory. Run: render_bench (Google Benchmark flags apply).
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,9 +43,10 @@ void makeContext() {
     }
 }
 
-// Two kinds of picture: detail everywhere, the decoder's worst case (6.6 bits a pixel at quality
-// 90), and a photo-like one, smooth shading under a fine grain (about 2 bits a pixel).
-enum Content { detailed = 0, photoLike = 1 };
+// Three kinds of picture: detail everywhere, the decoder's worst case (6.6 bits a pixel at
+// quality 90), a photo-like one, smooth shading under a fine grain (about 2 bits a pixel), and the
+// same progressive.
+enum Content { detailed = 0, photoLike = 1, progressivePhotoLike = 2 };
 
 void writePicture(const std::string& fileName, int width, int height, Content content) {
     std::vector<unsigned char> rgb(size_t(width) * height * 3);
@@ -60,7 +62,8 @@ void writePicture(const std::string& fileName, int width, int height, Content co
                                      grain);
         }
     }
-    writeFile(fileName, encodeJpeg(rgb.data(), width, height, TJPF_RGB, TJSAMP_420, 90));
+    writeFile(fileName, encodeJpeg(rgb.data(), width, height, TJPF_RGB, TJSAMP_420, 90,
+                                   content == progressivePhotoLike ? TJFLAG_PROGRESSIVE : 0));
 }
 
 // A scratch working directory holding Image1.jpg to Image<count>.jpg of the given size.
@@ -68,7 +71,9 @@ std::filesystem::path pictureFolder(int width, int height, Content content = det
                                     int count = pictureCount) {
     auto folder = std::filesystem::temp_directory_path() /
                   ("render-bench-" + std::to_string(width) + "x" + std::to_string(height) +
-                   (content == detailed ? "" : "-photo"));
+                   (content == detailed    ? ""
+                    : content == photoLike ? "-photo"
+                                           : "-progressive"));
     std::filesystem::create_directories(folder);
     for (int i = 1; i <= count; ++i) {
         auto file = folder / ("Image" + std::to_string(i) + ".jpg");
@@ -139,7 +144,7 @@ void loadOnePicture(benchmark::State& state, const char* fileName, bool loads) {
         glFinish();
         state.PauseTiming();
         if (loaded != loads) {
-            state.SkipWithError(loads ? "the picture did not load" : "the bomb loaded");
+            state.SkipWithError(loads ? "the picture did not load" : "the file loaded");
         }
         deleteTextures();
         state.ResumeTiming();
@@ -156,16 +161,16 @@ void loadOne(benchmark::State& state) {
     std::filesystem::current_path(old);
 }
 
-// 213 bytes, arithmetic-coded, declaring 16384 x 16384: refused, with its line on stderr, which
-// is kept out of the benchmark's output.
-void loadBomb(benchmark::State& state) {
+// A file of the regressions, refused, with its line on stderr, which is kept out of the
+// benchmark's output.
+void loadRefused(benchmark::State& state, const char* fileName) {
     makeContext();
     auto old = std::filesystem::current_path();
-    std::filesystem::current_path(BOMB_FOLDER);
+    std::filesystem::current_path(REGRESSIONS_FOLDER);
     int savedStderr = dup(2);
     int null = open("/dev/null", O_WRONLY);
     dup2(null, 2);
-    loadOnePicture(state, "arithmetic-16384x16384.jpg", false);
+    loadOnePicture(state, fileName, false);
     dup2(savedStderr, 2);
     close(null);
     close(savedStderr);
@@ -196,10 +201,18 @@ BENCHMARK(loadStep)->Args({800, 600})->Args({4000, 3000})->Unit(benchmark::kMill
 // Width, height, content.
 BENCHMARK(loadOne)
     ->ArgsProduct({{800}, {600}, {detailed, photoLike}})
-    ->ArgsProduct({{6000}, {4000}, {detailed, photoLike}})
-    ->ArgsProduct({{16384}, {16384}, {detailed, photoLike}})
+    ->ArgsProduct({{6000}, {4000}, {detailed, photoLike, progressivePhotoLike}})
+    ->Args({12288, 8192, progressivePhotoLike})
+    ->ArgsProduct({{16384}, {16384}, {detailed, photoLike, progressivePhotoLike}})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(loadBomb)->Unit(benchmark::kMillisecond);
+// 213 bytes, arithmetic-coded, declaring 16384 x 16384.
+BENCHMARK_CAPTURE(loadRefused, bomb, "arithmetic-16384x16384.jpg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(loadRefused, costly_100_scans, "costly-100-scans-8192x8192.jpg")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(loadRefused, costly_100_scans_padded, "costly-100-scans-9728x9728-padded.jpg")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(loadRefused, costly_64784x240, "costly-64784x240.jpg")
+    ->Unit(benchmark::kMillisecond);
 // Fresh rolls (720), half unrolled (360), all at rest (-1).
 BENCHMARK(frame)->Arg(720)->Arg(360)->Arg(-1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

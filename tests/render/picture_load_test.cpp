@@ -311,6 +311,25 @@ TEST_F(PictureLoad, UnusualButSoundJpegsLoad) {
     }
 }
 
+// The cost bound lets through what a camera or a stitched panorama makes: a progressive 100 MP
+// photo (here smooth shading under a grain, 2.2 bits a pixel, 28 MB; its coefficients take
+// 300 MiB while it decodes).
+TEST_F(PictureLoad, AHundredMegapixelProgressivePhotoLoads) {
+    const auto photoLike = [](int x, int y) {
+        const int grain = int((unsigned(x * 7919 + y * 104729) * 2654435761u) >> 28);
+        return Rgba{x / 64 + grain, y / 48 + grain, (x + y) / 128 + grain, 255};
+    };
+    const std::vector<uint8_t> photo = libjpegFile(12288, 8192, photoLike, {.progressive = true});
+    std::printf("100 MP progressive: %zu bytes\n", photo.size());
+    writeFile("Image1.jpg", photo);
+    DecodedPicture picture{};
+    PictureFailure failure{};
+    ASSERT_TRUE(decodePicture("Image1.jpg", shown, picture, failure)) << failure.reason;
+    EXPECT_EQ(picture.width, 1024u);
+    EXPECT_EQ(picture.height, 512u);
+    releasePicture(picture);
+}
+
 TEST_F(PictureLoad, ScaledPicturesKeepTheirLayout) {
     // Four quadrants of a picture larger than shown, and the colour of each after scaling; the
     // quadrants' edges are averaged, their middles not.
