@@ -1,12 +1,15 @@
 #!/bin/sh
-# run_bench.sh BUILD_DIR [RUNS [NAME...]]: measures the program under a fresh 1024x768 Xvfb, from outside,
-# and its start step by step from inside (step_timer, preloaded; the program is not changed):
-#  - for each set of pictures, RUNS times (default 5): the time from the click on "Run" to the
-#    first frame on the screen (windowed), or to the warning box where a picture is refused; the
-#    steps of it that no start can do without (SDL's window, the GL context, libjpeg's decode,
-#    the upload through gluBuild2DMipmaps, the first swap) and the others (SDL's video start, the
-#    resize, the rest: dialog, render set-up, first frame), with the total as a ratio to the
-#    unavoidable steps of the same run; min and median of each; and the program's peak memory;
+# run_bench.sh BUILD_DIR [RUNS [NAME...]]: measures the program under a fresh 1024x768 Xvfb, from
+# outside, and its start step by step from inside (step_timer, preloaded; the program is not
+# changed):
+#  - for each set of pictures, RUNS times (default 5): the time from the click on "Run" (as the
+#    dialog reads it from the X server) to the first frame on the screen (windowed), or to the
+#    warning box where a picture is refused; the steps of it that no start can do without (SDL's
+#    window, the GL context, libjpeg's decode, the upload through gluBuild2DMipmaps, the first
+#    frame, from its first GL call to the end of its swap) and the others (SDL's video start, the
+#    resize, the rest: the dialog's end, the render set-up, the calls between), with the total as
+#    a ratio to the unavoidable steps of the same run; min and median of each; and the program's
+#    peak memory;
 #  - frames presented per second over 30 s of showing (more than 3 full cycles of at most 8.8 s:
 #    the slowest roll's 7.2 s, the fade's 1.6 s), the fewest in any one second, and CPU time per
 #    frame.
@@ -134,7 +137,7 @@ seen() {
 }
 
 printf '%-18s %-6s %6s %6s %6s %7s %6s %6s %6s %6s %6s %6s %6s %5s %5s\n' set "" total video \
-    window context decode resize upload swap1 other limit ratio end MiB
+    window context decode resize upload frame1 other limit ratio end MiB
 for entry in $sets; do
     set=${entry%%:*}
     folder=${entry#*:}
@@ -143,29 +146,41 @@ for entry in $sets; do
     i=0
     while [ $i -lt "$runs" ]; do
         startWindowed "$folder" "$work/steps"
-        clicked=$(date +%s%N)
         click run
         seen >"$work/seen"
         peak=$(($(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status") / 1024))
         stop
         # One line a run: total, then each step in ms, the limit, the ratio, how it ended, peak.
-        awk -v clicked="$clicked" -v peak="$peak" '
+        # The click is the program's: the last button it saw released before SDL's start.
+        awk -v peak="$peak" '
             FNR == NR { end = $1; seenAt = $2; next }
-            $1 == "swap" && !swapped { steps["swap1"] += $3; swapped = 1; next }
-            $1 != "swap" && $2 >= clicked { steps[$1] += $3 }
+            { ++n; name[n] = $1; start[n] = $2; length_[n] = $3 }
+            $1 == "video" && !clicked { clicked = lastClick }
+            $1 == "click" { lastClick = $2 }
             END {
+                # The first frame: from its glClear to the end of the first swap.
+                for (i = 1; i <= n; ++i) {
+                    if (start[i] < clicked) continue
+                    if (name[i] == "clear" && !frameStart) frameStart = start[i]
+                    if (name[i] == "swap") { frameEnd = start[i] + length_[i]; break }
+                }
+                for (i = 1; i <= n; ++i) {
+                    if (start[i] >= clicked && name[i] != "click" && name[i] != "clear" &&
+                        name[i] != "swap")
+                        steps[name[i]] += length_[i]
+                }
+                # Behind a box, the first frame waits for the user.
+                steps["frame1"] = end == "box" ? 0 : frameEnd - frameStart
                 total = (seenAt - clicked) / 1e6
                 limit = 0
-                split("window context decode upload swap1", unavoidable, " ")
+                split("window context decode upload frame1", unavoidable, " ")
                 for (i in unavoidable) limit += steps[unavoidable[i]] / 1e6
                 known = 0
-                for (name in steps) known += steps[name] / 1e6
-                if (end == "box") known -= steps["swap1"] / 1e6
+                for (step in steps) known += steps[step] / 1e6
                 printf "%.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.2f %s %d\n", total,
                     steps["video"] / 1e6, steps["window"] / 1e6, steps["context"] / 1e6,
                     steps["decode"] / 1e6, steps["resize"] / 1e6, steps["upload"] / 1e6,
-                    end == "box" ? 0 : steps["swap1"] / 1e6, total - known, limit,
-                    total / limit, end, peak
+                    steps["frame1"] / 1e6, total - known, limit, total / limit, end, peak
             }' "$work/seen" "$work/steps" >>"$work/runs"
         i=$((i + 1))
     done

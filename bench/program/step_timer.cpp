@@ -2,12 +2,14 @@
 // library calls that make them on to their libraries and taking the clock around each one. At exit
 // it writes to the file named by STEP_TIMER_FILE one line a call,
 //   NAME START_NS NANOSECONDS
-// with NAME one of video (SDL's video start), window, context, decode (libjpeg's calls), resize,
-// upload (gluBuild2DMipmaps) and swap (every presented frame). Times are CLOCK_REALTIME, the
-// clock the benchmark's click and x_probe's first-frame time are taken on. The program itself
-// knows nothing of this.
+// with NAME one of click (a mouse button released, as the dialog reads it from the X server),
+// video (SDL's video start), window, context, decode (libjpeg's calls), resize, upload
+// (gluBuild2DMipmaps), clear (glClear, where each frame's drawing begins) and swap (every
+// presented frame). Times are CLOCK_REALTIME, the clock
+// x_probe's first-frame time is taken on. The program itself knows nothing of this.
 #include <GL/glu.h>
 #include <SDL.h>
+#include <X11/Xlib.h>
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -66,6 +68,14 @@ template <typename Function> Function* next(Function*, const char* symbol) {
 
 extern "C" {
 
+int XNextEvent(Display* display, XEvent* event) {
+    static const auto library = next(XNextEvent, "XNextEvent");
+    const int result = library(display, event);
+    if (event->type == ButtonRelease)
+        calls.push_back({"click", nowNanoseconds(), 0});
+    return result;
+}
+
 int SDL_InitSubSystem(Uint32 flags) {
     static const auto library = next(SDL_InitSubSystem, "SDL_InitSubSystem");
     Timer timer{"video"};
@@ -122,6 +132,12 @@ void pixman_image_composite32(pixman_op_t op, pixman_image_t* source, pixman_ima
     Timer timer{"resize"};
     library(op, source, mask, destination, sourceX, sourceY, maskX, maskY, destinationX,
             destinationY, width, height);
+}
+
+void glClear(GLbitfield mask) {
+    static const auto library = next(glClear, "glClear");
+    Timer timer{"clear"};
+    library(mask);
 }
 
 GLint gluBuild2DMipmaps(GLenum target, GLint components, GLsizei width, GLsizei height,

@@ -1,9 +1,10 @@
 #!/bin/sh
 # resize_footprint.sh BUILD_DIR [WORK_DIR]: what each resizer the picture decoder could use adds
-# to an install of the program on a clean, minimal Debian 12: the packages and the installed MB
-# that apt-get install --no-install-recommends brings for the resizer's runtime library, on top of
-# the program's other libraries. Needs root, debootstrap and the Debian mirror; WORK_DIR (default
-# a fresh temporary folder) keeps the minimal system between runs.
+# to an install of the program on a clean, minimal Debian 12 (debootstrap --variant=minbase): the
+# packages and the installed MB that apt-get install brings for the resizer's runtime library on
+# top of the program's other libraries, with --no-install-recommends and as plain `apt install`
+# does, with the recommended packages. Needs root, debootstrap and the Debian mirror; WORK_DIR
+# (default a fresh temporary folder) keeps the systems between runs.
 set -eu
 build=$(cd "$1" && pwd)
 work=${2:-$(mktemp -d)}
@@ -37,42 +38,45 @@ inventory() {
 install() {
     root=$1
     shift
-    chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-        "$@" >"$root.log" 2>&1 || {
+    chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$@" \
+        >"$root.log" 2>&1 || {
         echo "resize_footprint: apt-get install failed in $root, see $root.log" >&2
         exit 1
     }
 }
 
-program=$work/program
-if [ ! -f "$program.done" ]; then
-    rm -rf "$program"
-    cp -a "$work/minbase" "$program"
-    cp /etc/resolv.conf "$program/etc/resolv.conf"
-    chroot "$program" apt-get update -q >/dev/null
-    # shellcheck disable=SC2086 # one word a package
-    install "$program" $programPackages
-    touch "$program.done"
-fi
-read -r basePackages baseKib <<EOF
+echo "program's other libraries: $(echo $programPackages)"
+for recommends in --no-install-recommends --install-recommends; do
+    program=$work/program$recommends
+    if [ ! -f "$program.done" ]; then
+        rm -rf "$program"
+        cp -a "$work/minbase" "$program"
+        cp /etc/resolv.conf "$program/etc/resolv.conf"
+        chroot "$program" apt-get update -q >/dev/null
+        # shellcheck disable=SC2086 # one word a package
+        install "$program" $recommends $programPackages
+        touch "$program.done"
+    fi
+    read -r basePackages baseKib <<EOF
 $(inventory "$program")
 EOF
-echo "program's other libraries: $(echo $programPackages)"
-echo "on a minimal Debian 12: $basePackages packages, $((baseKib / 1024)) MiB installed"
-printf '%-16s %10s %10s\n' resizer packages MB
-for candidate in $candidates; do
-    packages=0 kib=0
-    if [ "$candidate" != none ]; then
-        copy=$work/with-$candidate
-        rm -rf "$copy"
-        cp -a "$program" "$copy"
-        install "$copy" "$candidate"
-        read -r count size <<EOF
+    echo "apt-get install $recommends, program's libraries on a minimal Debian 12:" \
+        "$basePackages packages, $((baseKib / 1024)) MiB installed; each resizer adds:"
+    printf '%-16s %10s %10s\n' resizer packages MB
+    for candidate in $candidates; do
+        packages=0 kib=0
+        if [ "$candidate" != none ]; then
+            copy=$work/with-$candidate
+            rm -rf "$copy"
+            cp -a "$program" "$copy"
+            install "$copy" $recommends "$candidate"
+            read -r count size <<EOF
 $(inventory "$copy")
 EOF
-        packages=$((count - basePackages)) kib=$((size - baseKib))
-        rm -rf "$copy"
-    fi
-    awk -v c="$candidate" -v p="$packages" -v k="$kib" \
-        'BEGIN { printf "%-16s %10d %10.1f\n", c, p, k * 1024 / 1e6 }'
+            packages=$((count - basePackages)) kib=$((size - baseKib))
+            rm -rf "$copy"
+        fi
+        awk -v c="$candidate" -v p="$packages" -v k="$kib" \
+            'BEGIN { printf "%-16s %10d %10.1f\n", c, p, k * 1024 / 1e6 }'
+    done
 done
