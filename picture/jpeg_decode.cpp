@@ -33,10 +33,12 @@ namespace {
 //    more for each byte: a real photo holds no more than 1 block per byte of it (8 bits a block;
 //    a camera writes 30 to 100). At most 1 GiB in all: a progressive 4:2:0 photo of up to about
 //    350 MP, a sequential one of any size the file cap allows.
-// A scan costs its setup besides its blocks: counted as that many more.
+// A scan costs its setup besides its blocks, about what 10 blocks do (0.3 us here): counted as
+// 64. libjpeg takes each bit of each coefficient in one scan at most (a warning otherwise), so a
+// file has at most 11 scans for each coefficient of each component.
 constexpr uint64_t workAlwaysAllowed = uint64_t{1} << 20;
 constexpr uint64_t workPerByte = 16;
-constexpr uint64_t workPerScan = 4096;
+constexpr uint64_t workPerScan = 64;
 constexpr uint64_t heldAlwaysAllowed = uint64_t{32} << 20;
 constexpr uint64_t heldPerByte = 128;
 constexpr uint64_t maxHeldBytes = uint64_t{1} << 30;
