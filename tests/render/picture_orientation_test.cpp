@@ -59,9 +59,20 @@ void PrintTo(const Stored& stored, std::ostream* out) {
     *out << stored.name;
 }
 
-class Orientation : public Offscreen, public testing::WithParamInterface<Stored> {
+class Upright : public Offscreen {
   protected:
-    // The frame's background, away from the ribbons, at the middle of each quadrant.
+    // Image1.jpg is handed over at these sides.
+    void expectHandedOver(uint32_t width, uint32_t height) {
+        DecodedPicture picture{};
+        PictureFailure failure{};
+        ASSERT_TRUE(decodePicture("Image1.jpg", {800, 600}, picture, failure)) << failure.reason;
+        EXPECT_EQ(picture.width, width);
+        EXPECT_EQ(picture.height, height);
+        releasePicture(picture);
+    }
+
+    // Image1.jpg stands upright as the frame's background: at the middle of each quadrant, away
+    // from the ribbons, its colour.
     void expectUprightOnTheScreen() {
         glInit(nullptr);
         ASSERT_NE(textureTable.names[0], 0u);
@@ -73,6 +84,8 @@ class Orientation : public Offscreen, public testing::WithParamInterface<Stored>
     }
 };
 
+class Orientation : public Upright, public testing::WithParamInterface<Stored> {};
+
 TEST_P(Orientation, ThePictureStandsUprightOnTheScreen) {
     const Stored& stored = GetParam();
     const int width = stored.sidesSwapped ? uprightHeight : uprightWidth;
@@ -81,13 +94,8 @@ TEST_P(Orientation, ThePictureStandsUprightOnTheScreen) {
         SCOPED_TRACE(bigEndian ? "Motorola byte order" : "Intel byte order");
         writeFile("Image1.jpg", withOrientation(makeJpeg(width, height, stored.pixel),
                                                 stored.orientation, bigEndian));
-        DecodedPicture picture{};
-        PictureFailure failure{};
-        ASSERT_TRUE(decodePicture("Image1.jpg", {800, 600}, picture, failure)) << failure.reason;
         // The sides GLU would give the upright picture.
-        EXPECT_EQ(picture.width, 128u);
-        EXPECT_EQ(picture.height, 64u);
-        releasePicture(picture);
+        expectHandedOver(128, 64);
         expectUprightOnTheScreen();
         TearDown();
         SetUp();
@@ -102,23 +110,19 @@ INSTANTIATE_TEST_SUITE_P(PictureLoad, Orientation, testing::ValuesIn(storedPictu
 // A phone's 3000 x 4000 photo, stored 4000 x 3000 to be turned a quarter clockwise: decoded at
 // the scale at which it covers the drawing area once turned, so that the texture gets all the
 // detail it can show (at 1/4 it would be 750 wide, short of the 800).
-TEST_F(Offscreen, APortraitPhotoIsDecodedAtTheScaleOfItsUprightSides) {
+TEST_F(Upright, APortraitPhotoIsDecodedAtTheScaleOfItsUprightSides) {
     const Stored& stored = storedPictures[5];
     ASSERT_EQ(stored.orientation, 6);
     const auto pixel = [&](int x, int y) {
         return stored.pixel(x * uprightHeight / 4000, y * uprightWidth / 3000);
     };
     writeFile("Image1.jpg", withOrientation(makeJpeg(4000, 3000, pixel), 6));
-    DecodedPicture picture{};
-    PictureFailure failure{};
-    ASSERT_TRUE(decodePicture("Image1.jpg", {800, 600}, picture, failure)) << failure.reason;
-    EXPECT_EQ(picture.width, 1024u);
-    EXPECT_EQ(picture.height, 512u);
-    releasePicture(picture);
+    expectHandedOver(1024, 512);
+    expectUprightOnTheScreen();
 }
 
 // No tag, a tag out of range, or an EXIF segment that is not one: the picture as it is stored.
-TEST_F(Offscreen, PicturesWithoutAnOrientationAreShownAsStored) {
+TEST_F(Upright, PicturesWithoutAnOrientationAreShownAsStored) {
     const std::vector<uint8_t> plain = makeJpeg(uprightWidth, uprightHeight, upright);
     std::vector<uint8_t> notTiff = withOrientation(plain, 6);
     notTiff[2 + 10] = 'X'; // the byte order mark
@@ -132,13 +136,7 @@ TEST_F(Offscreen, PicturesWithoutAnOrientationAreShownAsStored) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile("Image1.jpg", c.bytes);
-        glInit(nullptr);
-        ASSERT_NE(textureTable.names[0], 0u);
-        drawScene();
-        const int x[2] = {200, 600}, y[2] = {150, 450};
-        for (int i = 0; i < 4; ++i) {
-            EXPECT_PRED2(near, pixelAt(x[i % 2], y[i / 2]), quadrants[i]) << "quadrant " << i;
-        }
+        expectUprightOnTheScreen();
         TearDown();
         SetUp();
     }
