@@ -30,7 +30,7 @@ namespace {
 //    passes are let through whatever the size (about 35 ms here), and 16 more for each byte.
 //  - memory: the coefficients that a multi-scan file keeps while it decodes (128 bytes a block),
 //    and the pixels held after scaling (4 bytes each). 32 MiB whatever the size, and 128 bytes
-//    more for each byte: a real photo holds no more than 1 block per byte of it (8 bits a block;
+//    more for each byte: a real photo has a byte or more for each of its blocks (8 bits a block;
 //    a camera writes 30 to 100). At most 1 GiB in all: a progressive 4:2:0 photo of up to about
 //    350 MP, a sequential one of any size the file cap allows.
 // A scan costs its setup besides its blocks, about what 10 blocks do (0.3 us here): counted as
