@@ -24,8 +24,9 @@ uint32_t uploadSide(uint32_t side) {
     return power > 1 && side >= power + power / 2 ? power * 2 : power;
 }
 
-bool fail(PictureFailure& failure, DecodedPicture& picture, const char* what, uint32_t width,
-          uint32_t height) {
+// What could not be done to the picture, which is let go.
+bool failTo(PictureFailure& failure, DecodedPicture& picture, const char* what, uint32_t width,
+            uint32_t height) {
     std::snprintf(failure.reason, sizeof failure.reason, "cannot be %s to %u x %u", what, width,
                   height);
     releasePicture(picture);
@@ -38,7 +39,7 @@ bool resize(DecodedPicture& picture, uint32_t width, uint32_t height, PictureFai
     if (!pixels || !resizePicture(picture.pixels, picture.width, picture.height, picture.pitch,
                                   pixels, width, height)) {
         std::free(pixels);
-        return fail(failure, picture, "resized", width, height);
+        return failTo(failure, picture, "resized", width, height);
     }
     releasePicture(picture);
     picture = {width, height, width * 4, pixels, pixels};
@@ -56,20 +57,20 @@ bool turnUpright(DecodedPicture& picture, Orientation orientation, PictureFailur
     };
     const Steps steps[] = {
         {0, 1, pitch},                      // upright
-        {lastColumn, -1, pitch},            // mirrored
-        {lastRow + lastColumn, -1, -pitch}, // half turn
-        {lastRow, 1, -pitch},               // mirrored, half turn
-        {0, pitch, 1},                      // along the diagonal
-        {lastRow, -pitch, 1},               // a quarter clockwise
-        {lastRow + lastColumn, -pitch, -1}, // along the other diagonal
-        {lastColumn, pitch, -1},            // a quarter anticlockwise
+        {lastColumn, -1, pitch},            // mirroredLeftToRight
+        {lastRow + lastColumn, -1, -pitch}, // halfTurn
+        {lastRow, 1, -pitch},               // mirroredTopToBottom
+        {0, pitch, 1},                      // mirroredOnTheDiagonal
+        {lastRow, -pitch, 1},               // quarterTurnClockwise
+        {lastRow + lastColumn, -pitch, -1}, // mirroredOnTheOtherDiagonal
+        {lastColumn, pitch, -1},            // quarterTurnAnticlockwise
     };
     const Steps& step = steps[orientation - 1];
     const uint32_t width = swapsSides(orientation) ? picture.height : picture.width;
     const uint32_t height = swapsSides(orientation) ? picture.width : picture.height;
     auto* pixels = static_cast<uint32_t*>(std::malloc(size_t(width) * height * 4));
     if (!pixels) {
-        return fail(failure, picture, "turned upright at", width, height);
+        return failTo(failure, picture, "turned upright at", width, height);
     }
     const auto* stored = reinterpret_cast<const uint32_t*>(picture.pixels);
     for (uint32_t y = 0; y < height; ++y) {

@@ -9,12 +9,12 @@
 // along the other diagonal; 8 to be turned a quarter anticlockwise.
 enum Orientation : uint8_t {
     upright = 1,
-    mirrored = 2,
+    mirroredLeftToRight = 2,
     halfTurn = 3,
-    mirroredHalfTurn = 4,
-    mirroredQuarterTurnAnticlockwise = 5,
+    mirroredTopToBottom = 4,
+    mirroredOnTheDiagonal = 5,
     quarterTurnClockwise = 6,
-    mirroredQuarterTurnClockwise = 7,
+    mirroredOnTheOtherDiagonal = 7,
     quarterTurnAnticlockwise = 8,
 };
 
@@ -25,5 +25,5 @@ Orientation exifOrientation(const uint8_t* payload, size_t length);
 
 // Whether the stored picture's width is the upright picture's height.
 inline bool swapsSides(Orientation orientation) {
-    return orientation >= mirroredQuarterTurnAnticlockwise;
+    return orientation >= mirroredOnTheDiagonal;
 }
