@@ -8,8 +8,9 @@
 // each an exact average of 2 x 2 pixels (bilinear sampling halfway between them), so that every
 // pixel counts; the last step, by at most 2, is bilinear. Of the resizers measured with it
 // (bench/render/resize_bench.cpp: libswscale's area filter, stb_image_resize, pixman's separable
-// convolution), it is 5 to 10 times the fastest, within 2 levels of 255 of an exact area average
-// on photographs, and the lightest to install (one package of 1 MB).
+// convolution), it is 10 to 20 times the fastest at the sizes the decoder hands it, 0.6 to 1.2
+// levels of 255 from an exact area average on a photograph, and the lightest to install (one
+// package of 1 MB, against libswscale's 8 of 30 MB).
 
 namespace {
 
