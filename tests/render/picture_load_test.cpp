@@ -209,6 +209,13 @@ const BadFile badFiles[] = {
      "declares 8192 x 8192 pixels in only 1904 bytes"},
     {"flat_9728x9728_in_100_scans_padded", [] { copyRegression(CostlyFile::HundredScansPadded); },
      "declares 9728 x 9728 pixels in only 1920 bytes"},
+    // Small enough to start, refused at the scan that takes it past the work its bytes carry.
+    {"flat_3000x3000_in_100_scans",
+     [] {
+         writeBytes(libjpegFile(3000, 3000, flat,
+                                {.arithmetic = true, .grey = true, .hundredScans = true}));
+     },
+     "3000 x 3000 pixels in 7 scans or more, more work than ..."},
     {"declaring_64784x240_too_low_to_scale", [] { copyRegression(CostlyFile::TooLowToScale); },
      "64784 x 240 pixels would hold 59 MiB to decode, more than 206 bytes carry"},
 };
