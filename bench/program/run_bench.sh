@@ -13,7 +13,7 @@
 #  - frames presented per second over 30 s of showing (more than 3 full cycles of at most 8.8 s:
 #    the slowest roll's 7.2 s, the fade's 1.6 s), the fewest in any one second, and CPU time per
 #    frame.
-# The sets: the demo pictures; five real photographs (Plasma's wallpapers, from the
+# The sets: the demo pictures, at their own size and enlarged to 4000 x 3000; five real photographs (Plasma's wallpapers, from the
 # plasma-workspace-wallpapers package) enlarged with a fine grain to the bytes a camera writes, at
 # 4000 x 3000 and 6000 x 4000 and progressive at 24 MP; one 100 MP progressive photograph among
 # the demo pictures; and each costly file of the decoder's regressions as Image2.jpg among them.
@@ -78,10 +78,12 @@ if [ ! -f "$photos/12288x8192-progressive.jpg" ]; then
         -gravity center -extent 12288x8192 -attenuate 0.3 +noise Gaussian -sampling-factor 2x2 \
         -quality 92 -interlace JPEG "$photos/12288x8192-progressive.jpg" 2>/dev/null
 fi
-mkdir "$work/demo"
+mkdir "$work/demo" "$work/demo-4000x3000"
 "$build/tools/demo_pictures/demo_pictures" "$work/demo"
+"$build/tools/demo_pictures/demo_pictures" "$work/demo-4000x3000" 4000 3000
 withDemo "$work/100mp" "$photos/12288x8192-progressive.jpg" 1
-sets="demo:$work/demo 4000x3000:$photos/4000x3000 6000x4000:$photos/6000x4000"
+sets="demo:$work/demo demo-4000x3000:$work/demo-4000x3000 4000x3000:$photos/4000x3000"
+sets="$sets 6000x4000:$photos/6000x4000"
 sets="$sets 24mp-progressive:$photos/6000x4000-progressive 100mp-progressive:$work/100mp"
 for costly in "$regressions"/costly-*.jpg; do
     [ -f "$costly" ] || continue
