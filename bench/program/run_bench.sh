@@ -13,10 +13,11 @@
 #  - frames presented per second over 30 s of showing (more than 3 full cycles of at most 8.8 s:
 #    the slowest roll's 7.2 s, the fade's 1.6 s), the fewest in any one second, and CPU time per
 #    frame.
-# The sets: the demo pictures, at their own size and enlarged to 4000 x 3000; five real photographs (Plasma's wallpapers, from the
-# plasma-workspace-wallpapers package) enlarged with a fine grain to the bytes a camera writes, at
-# 4000 x 3000 and 6000 x 4000 and progressive at 24 MP; one 100 MP progressive photograph among
-# the demo pictures; and each costly file of the decoder's regressions as Image2.jpg among them.
+# The sets: the demo pictures, at their own size and enlarged to 4000 x 3000; five real
+# photographs (Plasma's wallpapers, from the plasma-workspace-wallpapers package) enlarged with a
+# fine grain to the bytes a camera writes, at 4000 x 3000 and 6000 x 4000 and progressive at
+# 24 MP; one 100 MP progressive photograph among the demo pictures; and each costly file of the
+# decoder's regressions as Image2.jpg among them.
 # The photographs are made once into BUILD_DIR/bench/program/photos. NAMEs, where given, pick the
 # sets (by the names the table shows) and "frames", the frame rate.
 set -eu
