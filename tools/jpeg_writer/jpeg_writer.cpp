@@ -25,7 +25,9 @@ bool writeFile(const std::string& fileName, const std::vector<uint8_t>& bytes) {
     FILE* file = std::fopen(fileName.c_str(), "wb");
     if (file == nullptr)
         return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    // An empty vector's data() may be null, which fwrite must not be given even for no bytes.
+    const bool written =
+        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const int writeError = errno;
     if (std::fclose(file) != 0)
         return false;
