@@ -25,10 +25,10 @@ inline constexpr uint32_t DM_DISPLAYFREQUENCY = 0x00400000;
 inline constexpr int32_t DISP_CHANGE_SUCCESSFUL = 0;
 inline constexpr int32_t DISP_CHANGE_FAILED = -1;
 
-// Asks for a temporary change of the primary display to the mode, for a full-screen window.
-// DISP_CHANGE_SUCCESSFUL when the display runs in that mode or offers it: the display switches
-// when the next window made shows, and where it then does not run in the mode that window stays
-// as after a failed change. DISP_CHANGE_FAILED, and nothing changed, otherwise.
+// Asks for a temporary change of the primary monitor to the mode, for a full-screen window; the
+// other monitors keep theirs. DISP_CHANGE_SUCCESSFUL when the monitor runs in that mode or offers
+// it: it switches when the next window made shows, and where it then does not run in the mode that
+// window covers the monitor as it is. DISP_CHANGE_FAILED, and nothing changed, otherwise.
 // However the process then ends, the display gets its own mode back: restoreDisplayMode on an
 // orderly end; on any other (a crash, SIGKILL, the out-of-memory killer) the backend does it from
 // outside the process (see platform/process.h). The display's own mode is the one it had before

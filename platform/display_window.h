@@ -44,7 +44,8 @@ WindowHandle createWindow(uint32_t extendedStyle, const char* className, const c
 // The window's own device context: the same one on every call, never to be released.
 DeviceContext getDC(WindowHandle window);
 
-// Brings the window in front of the others and gives it the keyboard.
+// Brings the window in front of the others and gives it the keyboard, at once or, where the
+// desktop shows the window some time after it was made, as soon as it is on the screen.
 void setForegroundWindow(WindowHandle window);
 
 // The default handling of the screen saver's and the monitor power-down's commands

@@ -50,8 +50,9 @@ GLContext createGLContext(DeviceContext dc);
 // Makes the context current on the calling thread, drawing to dc.
 bool makeCurrent(DeviceContext dc, GLContext context);
 
-// The names of the window system's OpenGL extensions for dc's screen, space-separated (on X11
-// those of GLX: "GLX_EXT_swap_control ..."); null when there is no current context.
+// The names of the window system's OpenGL extensions for dc's screen, space-separated (those of
+// GLX on X11, "GLX_EXT_swap_control ...", those of EGL where the context is EGL's); null when
+// there is no current context.
 const char* windowSystemExtensions(DeviceContext dc);
 
 // Sets how many display refreshes each swapBuffers waits for.

@@ -7,7 +7,9 @@
 // Window operations shared by the launch dialog and the display window.
 
 // Connects to the desktop's display; false, with nothing printed, when there is none. Called
-// once, first of all, before any window is made.
+// once, first of all, before any window is made. From then on an error the display reports for
+// one request (a window that went away meanwhile, a change it refused) never ends the process;
+// losing the connection to the display ends it with one line on stderr and status 1.
 bool openDisplay();
 
 // A window's icon: 32 x 32 pixels, each a 4-bit index into 16 RGB colours, two pixels a byte
@@ -47,7 +49,8 @@ inline constexpr int32_t SW_SHOW = 5;
 
 // A screen or window-frame measure in pixels. The desktop draws window decorations outside the
 // client area, so the frame and caption measures are 0 and windows are sized by their client area;
-// the screen measures are those of the primary screen.
+// the screen measures are those of the primary monitor, whose top-left corner is where window
+// coordinates count from.
 int32_t systemMetric(int32_t index);
 
 // Shows (SW_SHOW, SW_SHOWNORMAL: also raises and activates) or hides (SW_HIDE) the window.
@@ -58,7 +61,8 @@ void showWindow(WindowHandle window, int32_t command);
 void moveWindow(WindowHandle window, int32_t x, int32_t y, int32_t width, int32_t height,
                 bool repaint);
 
-// Gives the keyboard focus to the window.
+// Gives the keyboard focus to the window; a window not shown yet takes it when it is shown (and is
+// not shown for it).
 void setFocus(WindowHandle window);
 
 // Takes the window and its controls off the screen and frees them; the handle is dead afterwards.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/queue.h"
 
@@ -9,6 +10,18 @@
 // dialog, its font and events, the display connection), x11/ (Xlib itself: the connection and
 // the window manager's hints), guardian/ (the display guardian and RandR), system/ (the clock,
 // the end signals, logind). Only this header passes between them.
+
+// A rectangle of the screen, in its pixels.
+struct MonitorRect {
+    int32_t x, y, width, height;
+};
+
+// The monitor the program's windows go on, the platform's primary monitor: RandR's primary output
+// where the desktop names one; else the monitor that holds the launch dialog (where it is shown,
+// or was when it ended); else the first. Its top-left corner is the origin of the platform's
+// window coordinates, and its size the screen's size (systemMetric), as they are on the original
+// platform.
+MonitorRect showMonitor();
 
 // WindowRecord::kind of this backend's windows.
 inline constexpr uint32_t dialogWindowKind = 1;  // FLTK: the launch dialog and its controls
@@ -22,6 +35,11 @@ void waitDialogEvents();
 WindowHandle shownDialog();
 // fltk/: the dialog side of showWindow, for the dialog and its controls.
 void showDialogWindow(WindowHandle window, int32_t command);
+// fltk/: the display connection FLTK runs on (an Xlib Display*); null before openDisplay.
+void* dialogConnection();
+// fltk/: where the launch dialog's client area is on the screen while it is shown, or was when it
+// was last hidden; false before it first showed.
+bool lastDialogPlace(MonitorRect& place);
 
 // sdl/: turns every SDL event that is waiting into messages, without waiting.
 void pumpDisplayEvents();
@@ -33,11 +51,22 @@ void showDisplayWindow(WindowHandle window, int32_t command);
 // call from a signal handler.
 void endWarningBox();
 
+// x11/: the program's own handlers of X errors, for every connection of the process (Xlib keeps
+// one pair for all): an error the server reports for a request is ignored; a lost connection ends
+// the process with one line on stderr and status 1. Installed by openXDisplay, and again by
+// whatever puts handlers of its own in their place (SDL's video does, when it starts).
+void installXErrorHandlers();
 // x11/: a fresh connection to the display of DISPLAY (an Xlib Display*), or null when there is
-// none.
+// none; the program's X error handlers are in place from then on.
 void* openXDisplay();
 // x11/: sends the connection's queued requests and waits until the server has carried them out.
 void syncXDisplay(void* display);
+// x11/: whether the window and all its ancestors are mapped, so that it can take the keyboard
+// focus: a window manager may map its frame some time after the window itself.
+bool xWindowViewable(void* display, unsigned long window);
+// x11/: the monitors of the connection's screen, RandR's primary first where it names one
+// (primaryNamed); the whole screen as one where RandR names none.
+std::vector<MonitorRect> listMonitors(void* display, bool& primaryNamed);
 // x11/: holds the server for this connection alone, until ungrabXServer, which also sends what
 // was asked in between.
 void grabXServer(void* display);

@@ -1,5 +1,6 @@
 // Where the backend's two toolkits meet: the events of both, and the end signals, become one
-// pumpEvents; showWindow goes to the toolkit that made the window.
+// pumpEvents; showWindow goes to the toolkit that made the window; the monitor the windows of both
+// go on.
 #include "platform/events.h"
 
 #include "platform/linux/backend.h"
@@ -30,4 +31,26 @@ void showWindow(WindowHandle window, int32_t command) {
     } else {
         showDialogWindow(window, command);
     }
+}
+
+namespace {
+
+bool holds(const MonitorRect& monitor, int32_t x, int32_t y) {
+    return x >= monitor.x && x < monitor.x + monitor.width && y >= monitor.y &&
+           y < monitor.y + monitor.height;
+}
+
+} // namespace
+
+MonitorRect showMonitor() {
+    bool primaryNamed = false;
+    const std::vector<MonitorRect> monitors = listMonitors(dialogConnection(), primaryNamed);
+    MonitorRect dialog;
+    if (!primaryNamed && lastDialogPlace(dialog)) {
+        for (const MonitorRect& monitor : monitors) {
+            if (holds(monitor, dialog.x + dialog.width / 2, dialog.y + dialog.height / 2))
+                return monitor;
+        }
+    }
+    return monitors.front();
 }

@@ -34,6 +34,10 @@ bool fltkDisplayOpen() {
     return displayOpen;
 }
 
+void* dialogConnection() {
+    return fl_display;
+}
+
 void syncDialogConnection() {
     syncXDisplay(fl_display);
 }

@@ -21,7 +21,7 @@ namespace {
 
 FltkWindow* makeRecord(Fl_Widget* widget, WindowProcedure procedure, uint32_t id,
                        WindowHandle dialog) {
-    auto* record = new FltkWindow{{procedure, widget, dialogWindowKind}, id, dialog, 0, 0};
+    auto* record = new FltkWindow{{procedure, widget, dialogWindowKind}, id, dialog, 0, 0, nullptr};
     widget->user_data(record);
     return record;
 }
@@ -151,6 +151,5 @@ void checkDlgButton(WindowHandle dialog, uint32_t id, uint32_t state) {
 }
 
 void endDialog(WindowHandle dialog) {
-    fltkWidget(dialog)->hide();
-    syncDialogConnection();
+    showDialogWindow(dialog, SW_HIDE);
 }

@@ -15,6 +15,7 @@ struct FltkWindow {
     uint32_t id;         // the control's id; 0 for the dialog itself
     WindowHandle dialog; // the dialog the control belongs to; the dialog itself for the dialog
     uint32_t style, extendedStyle; // the dialog's own, from its template; 0 for a control
+    WindowHandle focusWhenShown;   // the dialog's: what setFocus asked for before it showed
 };
 
 inline FltkWindow* fltkWindow(WindowHandle window) {

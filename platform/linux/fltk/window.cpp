@@ -12,26 +12,42 @@
 // and destroyed this way; the display window is placed when it is made and lives as long as the
 // process.
 
+namespace {
+
+// Where the dialog was on the screen when it was last shown.
+MonitorRect dialogPlace;
+bool dialogPlaced = false;
+
+void noteDialogPlace(const Fl_Widget* dialog) {
+    dialogPlace = {dialog->x(), dialog->y(), dialog->w(), dialog->h()};
+    dialogPlaced = true;
+}
+
+} // namespace
+
 int32_t systemMetric(int32_t index) {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
     switch (index) {
     case SM_CXSCREEN:
-        Fl::screen_xywh(x, y, width, height, 0);
-        return width;
+        return showMonitor().width;
     case SM_CYSCREEN:
-        Fl::screen_xywh(x, y, width, height, 0);
-        return height;
+        return showMonitor().height;
     default:
         return 0;
     }
 }
 
+bool lastDialogPlace(MonitorRect& place) {
+    if (Fl_Window* shown = Fl::first_window())
+        noteDialogPlace(shown);
+    place = dialogPlace;
+    return dialogPlaced;
+}
+
 void showDialogWindow(WindowHandle window, int32_t command) {
     const FltkWindow* record = fltkWindow(window);
     if (command == SW_HIDE) {
+        if (fltkWidget(window)->visible() && record->dialog == window)
+            noteDialogPlace(fltkWidget(window));
         fltkWidget(window)->hide();
         syncDialogConnection();
         return;
@@ -53,6 +69,10 @@ void showDialogWindow(WindowHandle window, int32_t command) {
     }
     setWindowManagerHints(fl_display, fl_xid(dialog), record->style, record->extendedStyle);
     ungrabXServer(fl_display);
+    if (WindowHandle focus = fltkWindow(window)->focusWhenShown) {
+        fltkWindow(window)->focusWhenShown = nullptr;
+        setFocus(focus);
+    }
 }
 
 void moveWindow(WindowHandle window, int32_t x, int32_t y, int32_t width, int32_t height,
@@ -61,16 +81,33 @@ void moveWindow(WindowHandle window, int32_t x, int32_t y, int32_t width, int32_
         return;
     }
     Fl_Widget* widget = fltkWidget(window);
+    // A dialog's place is counted from the corner of the monitor it goes on; a control's from the
+    // corner of its dialog.
+    if (widget->as_window() != nullptr) {
+        const MonitorRect monitor = showMonitor();
+        x += monitor.x;
+        y += monitor.y;
+    }
     widget->resize(x, y, width, height);
     if (repaint) {
         widget->redraw();
     }
 }
 
+// FLTK maps a window that is not shown yet when it, or a widget in it, gets the focus (where the
+// window manager speaks no EWMH): the window would appear before its place, its size and its
+// hints are set, and vanish again. So the focus waits until the dialog shows.
 void setFocus(WindowHandle window) {
-    if (window->kind == dialogWindowKind) {
-        Fl::focus(fltkWidget(window));
+    if (window->kind != dialogWindowKind) {
+        return;
     }
+    Fl_Widget* widget = fltkWidget(window);
+    Fl_Window* top = widget->as_window() != nullptr ? widget->as_window() : widget->window();
+    if (top != nullptr && !top->shown()) {
+        fltkWindow(fltkWindow(window)->dialog)->focusWhenShown = window;
+        return;
+    }
+    Fl::focus(widget);
 }
 
 void destroyWindow(WindowHandle window) {

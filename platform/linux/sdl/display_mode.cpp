@@ -25,6 +25,18 @@ bool meets(const SDL_DisplayMode& mode, const DisplayModeRequest& request) {
     return true;
 }
 
+// SDL's display for the monitor the program's windows go on: the one at its place, else the first.
+int showDisplay() {
+    const MonitorRect monitor = showMonitor();
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && bounds.x == monitor.x &&
+            bounds.y == monitor.y && bounds.w == monitor.width && bounds.h == monitor.height)
+            return i;
+    }
+    return 0;
+}
+
 } // namespace
 
 void showCursor(bool show) {
@@ -35,10 +47,11 @@ void showCursor(bool show) {
 int32_t changeDisplayMode(const DisplayModeRequest& request) {
     startVideo();
     // The display's list holds its present mode too.
+    const int display = showDisplay();
     SDL_DisplayMode mode;
-    const int count = SDL_GetNumDisplayModes(0);
+    const int count = SDL_GetNumDisplayModes(display);
     for (int i = 0; i < count; ++i) {
-        if (SDL_GetDisplayMode(0, i, &mode) == 0 && meets(mode, request)) {
+        if (SDL_GetDisplayMode(display, i, &mode) == 0 && meets(mode, request)) {
             takenMode = mode;
             modeTaken = true;
             return DISP_CHANGE_SUCCESSFUL;

@@ -32,12 +32,25 @@ void setIcon(SDL_Window* window, const IconImage& icon) {
     SDL_FreeSurface(surface);
 }
 
+// The window's X connection and id; false where SDL draws through another window system.
+bool xWindow(SDL_Window* window, SDL_SysWMinfo& info) {
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
 // The window manager's hints, on X11; nothing where SDL draws through another window system.
 void setHints(SDL_Window* window, uint32_t style, uint32_t extendedStyle) {
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+    if (xWindow(window, info))
         setWindowManagerHints(info.info.x11.display, info.info.x11.window, style, extendedStyle);
+}
+
+// Whether the window can take the keyboard focus now. On X the server refuses the focus to a
+// window not viewable yet, and a window manager may map its frame well after the window: SDL
+// returns once the window itself is mapped.
+bool viewable(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    return !xWindow(window, info) || xWindowViewable(info.info.x11.display, info.info.x11.window);
 }
 
 // The desktop does not ask a window before it blanks the screen or suspends, so the window is
@@ -63,13 +76,12 @@ void takeFullscreenMode(SDL_Window* window, const SDL_DisplayMode& mode) {
     SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-// A window without a caption over the whole display is a full-screen window, above the desktop's
-// panels, as the original platform treats one.
-bool coversDisplay(int32_t x, int32_t y, int32_t width, int32_t height) {
-    SDL_Rect display;
-    return (displayWindow.style & WS_CAPTION) != WS_CAPTION &&
-           SDL_GetDisplayBounds(0, &display) == 0 && x == display.x && y == display.y &&
-           width == display.w && height == display.h;
+// A window without a caption over the whole of its monitor is a full-screen window, above the
+// desktop's panels, as the original platform treats one.
+bool coversMonitor(int32_t x, int32_t y, int32_t width, int32_t height) {
+    const MonitorRect monitor = showMonitor();
+    return (displayWindow.style & WS_CAPTION) != WS_CAPTION && x == 0 && y == 0 &&
+           width == monitor.width && height == monitor.height;
 }
 
 // SDL asks D-Bus for the session bus, for input methods and to inhibit the screensaver. Where
@@ -102,6 +114,9 @@ void startVideo() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     keepDBusFromLaunchingABus();
     SDL_InitSubSystem(SDL_INIT_VIDEO);
+    // SDL's X11 video puts a handler of its own in place of the program's, one that makes RandR
+    // requests from inside Xlib's error path and then hands on to whatever it replaced.
+    installXErrorHandlers();
 }
 
 WindowHandle madeDisplayWindow() {
@@ -159,13 +174,16 @@ bool makeNativeDisplayWindow() {
     if (fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN;
         startDisplayGuardian();
-    } else if (coversDisplay(displayWindow.x, displayWindow.y, displayWindow.width,
+    } else if (coversMonitor(displayWindow.x, displayWindow.y, displayWindow.width,
                              displayWindow.height)) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
 
-    SDL_Window* window = SDL_CreateWindow(displayWindow.title, displayWindow.x, displayWindow.y,
-                                          displayWindow.width, displayWindow.height, flags);
+    // Placed on its monitor, which SDL then makes full screen, if asked, rather than another.
+    const MonitorRect monitor = showMonitor();
+    SDL_Window* window = SDL_CreateWindow(displayWindow.title, monitor.x + displayWindow.x,
+                                          monitor.y + displayWindow.y, displayWindow.width,
+                                          displayWindow.height, flags);
     if (window == nullptr)
         return false;
     displayWindow.window.native = window;
@@ -176,7 +194,7 @@ bool makeNativeDisplayWindow() {
         SDL_ShowWindow(window);
     if (fullscreen)
         takeFullscreenMode(window, mode);
-    if (displayWindow.raiseWhenMade)
+    if (displayWindow.foregroundWanted)
         setForegroundWindow(&displayWindow.window);
     // The size it was made with may not be the size it got.
     reportWindowSize();
@@ -195,12 +213,18 @@ DeviceContext getDC(WindowHandle window) {
     return window == &displayWindow.window ? &displayWindow : nullptr;
 }
 
+// Until the window can take it, the request waits (bringWantedForeground).
 void setForegroundWindow(WindowHandle window) {
-    SDL_Window* native = static_cast<SDL_Window*>(window->native);
-    if (native == nullptr) {
-        displayWindow.raiseWhenMade = true;
+    displayWindow.foregroundWanted = true;
+    if (window->native != nullptr)
+        bringWantedForeground();
+}
+
+void bringWantedForeground() {
+    SDL_Window* native = nativeDisplayWindow();
+    if (!displayWindow.foregroundWanted || native == nullptr || !viewable(native))
         return;
-    }
+    displayWindow.foregroundWanted = false;
     SDL_RaiseWindow(native);
     SDL_SetWindowInputFocus(native);
 }

@@ -50,6 +50,7 @@ void pumpDisplayEvents() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
         return;
     WindowHandle window = &displayWindow.window;
+    bringWantedForeground();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {

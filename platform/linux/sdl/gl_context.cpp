@@ -75,10 +75,19 @@ bool makeCurrent(DeviceContext dc, GLContext context) {
     return SDL_GL_MakeCurrent(nativeDisplayWindow(), context) == 0;
 }
 
-const char* windowSystemExtensions(DeviceContext dc) {
-    if (dc == nullptr || SDL_GL_GetCurrentContext() == nullptr)
-        return nullptr;
-    // GLX through SDL, which has loaded libGL for the window; the X types stay opaque here.
+namespace {
+
+// SDL's GL context is GLX's on X, unless told to use EGL there as well, and EGL's everywhere else
+// (Wayland). Entry points are looked up through SDL for the driver in use: EGL's loader hands out
+// stubs for GLX names too, which are not to be called.
+bool contextOnGLX() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && SDL_strcmp(driver, "x11") == 0 &&
+           !SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE);
+}
+
+const char* glxExtensions() {
+    // The X types stay opaque here.
     using CurrentDisplay = void* (*)();
     using CurrentContext = void* (*)();
     using QueryContext = int (*)(void*, void*, int, int*);
@@ -100,7 +109,32 @@ const char* windowSystemExtensions(DeviceContext dc) {
     return queryExtensions(currentDisplay(), screen);
 }
 
+const char* eglExtensions() {
+    using CurrentDisplay = void* (*)();
+    using QueryString = const char* (*)(void*, int);
+    const auto currentDisplay =
+        reinterpret_cast<CurrentDisplay>(SDL_GL_GetProcAddress("eglGetCurrentDisplay"));
+    const auto queryString = reinterpret_cast<QueryString>(SDL_GL_GetProcAddress("eglQueryString"));
+    if (currentDisplay == nullptr || queryString == nullptr || currentDisplay() == nullptr)
+        return nullptr;
+    constexpr int EGL_EXTENSIONS = 0x3055;
+    return queryString(currentDisplay(), EGL_EXTENSIONS);
+}
+
+} // namespace
+
+// EGL swaps once a refresh unless told otherwise, and names no extension for it: where the
+// context is EGL's, its extensions name no swap control and the interval stays EGL's own.
+const char* windowSystemExtensions(DeviceContext dc) {
+    if (dc == nullptr || SDL_GL_GetCurrentContext() == nullptr)
+        return nullptr;
+    return contextOnGLX() ? glxExtensions() : eglExtensions();
+}
+
+// SDL sets the interval through whichever of these the window system has.
 SwapIntervalFunction lookupSwapInterval() {
+    if (!contextOnGLX())
+        return SDL_GL_GetProcAddress("eglSwapInterval") != nullptr ? setSwapInterval : nullptr;
     for (const char* name : {"glXSwapIntervalEXT", "glXSwapIntervalMESA", "glXSwapIntervalSGI"}) {
         if (SDL_GL_GetProcAddress(name) != nullptr)
             return setSwapInterval;

@@ -21,7 +21,7 @@ struct DeviceContextRecord {
     int32_t x, y, width, height;
     char title[64];
     const IconImage* icon;
-    bool raiseWhenMade;
+    bool foregroundWanted; // setForegroundWindow was asked and has not been done yet
 };
 
 extern DeviceContextRecord displayWindow;
@@ -35,6 +35,10 @@ void startVideo();
 // Makes the SDL window for the display window with the OpenGL attributes now set. False, and
 // nothing made, when SDL has no surface for them.
 bool makeNativeDisplayWindow();
+
+// Brings the display window in front with the keyboard, as setForegroundWindow asked, once it
+// can take the keyboard; nothing when it was not asked or the window cannot take it yet.
+void bringWantedForeground();
 
 // Sends the display window's procedure its client area's size in pixels (WM_SIZE), as the window
 // has it now.

@@ -1,8 +1,35 @@
 #include <X11/Xlib.h>
+#include <unistd.h>
 
 #include "platform/linux/backend.h"
 
+namespace {
+
+// An error the server reports for one request (a window the window manager unmapped or destroyed
+// in between, a mode it refused) leaves the program able to go on. Xlib's own handler would
+// end the process, and SDL's makes RandR requests from inside Xlib's error path, where they wait
+// for a reply that cannot come.
+int ignoreRequestError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// The connection itself is gone: nothing of the show can be drawn or undone through it any more.
+// Only write and _exit: the Xlib and toolkit state is not to be touched again.
+int endOnLostConnection(Display*) {
+    constexpr char line[] = "ovelin: lost the connection to the display\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line, sizeof line - 1);
+    _exit(1);
+}
+
+} // namespace
+
+void installXErrorHandlers() {
+    XSetErrorHandler(ignoreRequestError);
+    XSetIOErrorHandler(endOnLostConnection);
+}
+
 void* openXDisplay() {
+    installXErrorHandlers();
     return XOpenDisplay(nullptr);
 }
 
@@ -17,4 +44,10 @@ void grabXServer(void* display) {
 void ungrabXServer(void* display) {
     XUngrabServer(static_cast<Display*>(display));
     XFlush(static_cast<Display*>(display));
+}
+
+bool xWindowViewable(void* display, unsigned long window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(static_cast<Display*>(display), window, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
 }
