@@ -25,7 +25,8 @@ step_start() {
     "$driver" >"$out" 2>"$err" &
     pid=$!
     findDialog
-    checkGeometry "$dialog" $left $top $dialogWidth $dialogHeight
+    checkGeometry "$dialog" $((monitorX + (screenWidth - dialogWidth) / 2)) \
+        $((monitorY + (screenHeight - dialogHeight) / 2)) $dialogWidth $dialogHeight
 }
 
 step_click() { click "$1"; }
@@ -124,7 +125,7 @@ step_keys_do_nothing() {
     settle markAt windowed fullscreen
     stillShown "a click on the group box"
     screenshot before
-    xdotool key Escape Return Tab Tab space Left Up KP_Enter
+    input key Escape Return Tab Tab space Left Up KP_Enter
     click fullscreen
     settle markAt fullscreen windowed
     stillShown "the keys"

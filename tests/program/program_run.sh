@@ -22,16 +22,18 @@ pid=
 shows=
 panel=
 watcher=
+mapsWatcher=
 preload=
+programEnv=
 closed=
 addressSpace=
 processors=
-desktop='1024x768 270x203'
+desktop=
 
 . "$(dirname "$0")/../support/desktop.sh"
 
 "$demoPictures" "$work"
-trap 'for show in $shows; do kill -9 $show 2>/dev/null || true; done; [ -z "$panel" ] || kill $panel 2>/dev/null; true' EXIT
+trap 'for show in $shows; do kill -9 $show 2>/dev/null || true; done; for helper in $panel $mapsWatcher; do kill $helper 2>/dev/null; done; true' EXIT
 
 running() { kill -0 $pid 2>/dev/null; }
 
@@ -72,11 +74,23 @@ step_address_space() { addressSpace=$1; }
 # The program may run only on these processors (taskset's list, "0,1" or "0-14").
 step_processors() { processors=$1; }
 
+# The program draws through SDL's video driver NAME (x11, wayland) rather than the one it picks.
+# A desktop session has a runtime folder, where Wayland's library looks for the compositor.
+step_video_driver() {
+    programEnv="$programEnv SDL_VIDEODRIVER=$1"
+    if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+        mkdir -m 700 "$work/runtime"
+        programEnv="$programEnv XDG_RUNTIME_DIR=$work/runtime"
+    fi
+}
+
 # Starts the program in the pictures' folder, as the steps before have set it up. A background
 # job of a script starts with SIGINT ignored; it is put back as a terminal would. A crash leaves no
 # core file in the pictures' folder. Each program started is a show of the case's, numbered from 1
 # in the order they started (see on).
 step_launch() {
+    # The desktop as the first start found it, for desktop-back.
+    [ -n "$desktop" ] || desktop=$(desktopNow)
     ulimit -c 0
     (
         cd "$work"
@@ -84,7 +98,7 @@ step_launch() {
         for descriptor in $closed; do eval "exec $descriptor>&-"; done
         exec ${processors:+taskset -c $processors} env --default-signal=INT \
             ${preload:+"LD_LIBRARY_PATH=${fastClock%/*}" "LD_PRELOAD=$preload" FAST_CLOCK=4} \
-            "$ovelin"
+            $programEnv "$ovelin"
     ) >"$out" 2>"$err" &
     pid=$!
     showPid=$pid
@@ -110,7 +124,22 @@ step_watch_for_show() {
     within 10 grep -q watching "$work/watch.txt" || fail "the watcher did not start"
 }
 
+# From here on, every time a window titled as the dialog is mapped (see dialog-mapped-once).
+step_watch_dialog_maps() {
+    "$probe" maps "$dialogTitle" >"$work/maps.txt" &
+    mapsWatcher=$!
+    within 10 grep -q watching "$work/maps.txt" || fail "the watcher did not start"
+}
+
 # --- The launch dialog.
+
+# The dialog was mapped once, at its size and with its hints: no window came and went before it.
+step_dialog_mapped_once() {
+    within 10 grep -q "^$dialogWidth $dialogHeight Ovelin\$" "$work/maps.txt" ||
+        fail "the dialog was not mapped at its size with its class: $(cat "$work/maps.txt")"
+    [ "$(grep -c -v watching "$work/maps.txt")" = 1 ] ||
+        fail "more than one dialog mapped: $(grep -v watching "$work/maps.txt" | tr '\n' ';')"
+}
 
 step_click() { click "$1"; }
 
@@ -123,6 +152,24 @@ step_run() {
 }
 
 step_close_dialog() { "$sendClose" "$dialog"; }
+
+# The dialog's client area is centred on the monitor the program's windows go on.
+step_dialog_centred() {
+    checkGeometry "$dialog" $((monitorX + (screenWidth - dialogWidth) / 2)) \
+        $((monitorY + (screenHeight - dialogHeight) / 2)) $dialogWidth $dialogHeight
+}
+
+# The user moves the dialog to the middle of the monitor INDEX (from 1, in the order of x_probe
+# monitors): the program's windows go on that one from now on, where no monitor is RandR's primary.
+step_dialog_to_monitor() {
+    set -- $("$probe" monitors | sed -n "${1}p")
+    monitorX=$1 monitorY=$2 screenWidth=$3 screenHeight=$4
+    left=$((monitorX + (screenWidth - dialogWidth) / 2))
+    top=$((monitorY + (screenHeight - dialogHeight) / 2))
+    xdotool windowmove "$dialog" $left $top
+    within 10 eval '[ "$("$probe" geometry "$dialog")" = "$left $top $dialogWidth $dialogHeight" ]' ||
+        fail "the dialog did not move to $left $top: $("$probe" geometry "$dialog")"
+}
 
 # The dialog as its template describes it to a window manager: a dialog, with the keyboard,
 # without a taskbar entry, with a caption and a close box, which cannot be resized or maximised.
@@ -143,24 +190,33 @@ step_dialog_as_template() {
 
 # --- The display window.
 
-# The display window on the screen: its drawing area centred, at the top left corner, or over the
-# whole screen (screen); sets $window and, for the drawing area, its corner ($x and $y) and the
-# size it is shown at ($across and $down).
+# The display window on the screen, on the monitor the program's windows go on: its drawing area
+# centred, at the top left corner, or over the whole monitor (screen); sets $window and, for the
+# drawing area, its corner ($x and $y) and the size it is shown at ($across and $down). A show
+# drawn as a Wayland window (wayland-screen) has no X window: it covers the whole monitor.
 step_window() {
+    if [ "$1" = wayland-screen ]; then
+        window=
+        "$probe" gone "$showTitle" 0 || fail "the show has an X window"
+        fittedInto $monitorX $monitorY $screenWidth $screenHeight
+        return
+    fi
     window=$("$probe" find "$showTitle" 10) || fail "no display window"
     case $1 in
-    centred) checkGeometry "$window" $(((screenWidth - showWidth) / 2)) \
-        $(((screenHeight - showHeight) / 2)) $showWidth $showHeight ;;
-    corner) checkGeometry "$window" 0 0 $showWidth $showHeight ;;
-    screen) checkGeometry "$window" 0 0 $screenWidth $screenHeight ;;
+    centred) checkGeometry "$window" $((monitorX + (screenWidth - showWidth) / 2)) \
+        $((monitorY + (screenHeight - showHeight) / 2)) $showWidth $showHeight ;;
+    corner) checkGeometry "$window" $monitorX $monitorY $showWidth $showHeight ;;
+    screen) checkGeometry "$window" $monitorX $monitorY $screenWidth $screenHeight ;;
     esac
     fitted
 }
 
 # fitted: where the window now shows the drawing area: the largest rectangle of its shape that
 # fits, centred; sets $x, $y, $across and $down, and the bands around it, if any, are black.
-fitted() {
-    set -- $("$probe" geometry "$window")
+fitted() { fittedInto $("$probe" geometry "$window"); }
+
+# fittedInto X Y WIDTH HEIGHT: the same for a window there.
+fittedInto() {
     if [ $(($3 * showHeight)) -gt $(($4 * showWidth)) ]; then
         across=$((($4 * showWidth + showHeight / 2) / showHeight)) down=$4
     else
@@ -171,6 +227,45 @@ fitted() {
     [ $x -eq $1 ] || bands="$1,$2,$((x - $1)),$4,black,0.99 $((x + across)),$2,$((x - $1)),$4,black,0.99"
     [ $y -eq $2 ] || bands="$1,$2,$3,$((y - $2)),black,0.99 $1,$((y + down)),$3,$((y - $2)),black,0.99"
     [ -z "$bands" ] || "$probe" shows 10 $bands || fail "not black around the drawing area"
+}
+
+# The window manager is asked, as its user would ask it, to place the display window at X,Y with
+# the size WIDTHxHEIGHT (resized-by-wm:X,Y,WIDTHxHEIGHT), to make it full screen
+# (fullscreen-by-wm) or to maximise it (maximised-by-wm); one that obeys whatever the window's
+# fixed size says gives it another size. Once it has, the drawing area's place is set as fitted
+# does.
+step_resized_by_wm() {
+    set -- $(echo "$1" | tr ,x '  ')
+    wmctrl -i -r "$window" -e "0,$1,$2,$3,$4"
+    changedSize
+}
+step_fullscreen_by_wm() {
+    wmctrl -i -r "$window" -b add,fullscreen
+    changedSize
+}
+step_maximised_by_wm() {
+    wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
+    changedSize
+}
+changedSize() {
+    within 10 eval '[ "$("$probe" geometry "$window" | cut -d" " -f3-)" != "$showWidth $showHeight" ]' ||
+        fail "the window manager kept the size: $("$probe" geometry "$window")"
+    fitted
+}
+
+# The show's Wayland window (SDL_VIDEODRIVER=wayland) in the compositor's scene, WIDTHxHEIGHT.
+step_wayland_window() {
+    wanted=$1
+    within 10 eval '[ "$(waylandWindowSize)" = "$wanted" ]' ||
+        fail "the show's Wayland window is '$(waylandWindowSize)', not $wanted"
+}
+
+# waylandWindowSize: the size of the show's view in weston's scene, WIDTHxHEIGHT; fails while
+# there is none.
+waylandWindowSize() {
+    set -- $(weston-debug scene-graph 2>/dev/null | grep -A1 "role xdg_toplevel, .*top-level window '$showTitle'" |
+        sed -n 's/.*position: (\(-*[0-9]*\), \(-*[0-9]*\)) -> (\(-*[0-9]*\), \(-*[0-9]*\)).*/\1 \2 \3 \4/p')
+    [ $# = 4 ] && echo "$(($3 - $1))x$(($4 - $2))"
 }
 
 # Asks for the display window to be WIDTHxHEIGHT, the way a window manager that ignores the
@@ -245,13 +340,13 @@ freshFrames() {
 }
 
 step_pointer() {
-    xdotool mousemove 400 300
+    input mousemove $((x + across / 2)) $((y + down / 2))
     "$probe" cursor "$1" 10 || fail "pointer not $1"
 }
 
 # Keys other than Escape are swallowed: the show still presents frames after them.
 step_other_keys() {
-    xdotool key a space Return F1 Up KP_Enter
+    input key a space Return F1 Up KP_Enter
     freshFrames
     running || fail "ended by a key other than Escape"
 }
@@ -282,17 +377,51 @@ step_mode() {
     within 10 screenIs "$1 *" || fail "the display is at $("$probe" screen), not $1"
 }
 
-# A real switch to 800 x 600, and the window manager knows the window as full screen.
+# A real switch of the show's monitor to 800 x 600, and the window manager knows the window as
+# full screen.
 step_switched() {
-    step_mode 800x600
+    step_monitor_switched
     hasProperty "$window" "_NET_WM_STATE(ATOM) = .*_NET_WM_STATE_FULLSCREEN" ||
         fail "not full screen to the window manager"
 }
 
+# The same for a window manager that knows nothing of full screen.
+step_monitor_switched() {
+    within 10 eval '"$probe" monitors | grep -q "^$monitorX $monitorY 800 600\$"' ||
+        fail "the show's monitor is not at 800 x 600: $("$probe" monitors | tr '\n' ';')"
+}
+
+# The other monitor keeps its place and mode: "X Y WIDTH HEIGHT".
+step_monitor_kept() {
+    "$probe" monitors | grep -q "^$(echo "$1" | tr , ' ')\$" ||
+        fail "no monitor $1 left: $("$probe" monitors | tr '\n' ';')"
+}
+
 step_above_panel() { "$probe" above "$window" "$(cat "$work/panel.txt")" || fail "below the panel"; }
 
+# Another client destroys the display window: from then on the display refuses what the show asks
+# of its window with X errors, which must neither end nor hang it: the show answers an end signal
+# as before.
+step_window_destroyed() {
+    "$probe" destroy "$window"
+    "$probe" gone "$showTitle" 10 || fail "the display window is still there"
+    running || fail "ended by the X errors"
+}
+
+# The display closes the show's connection, as the X server does to a client killed with xkill:
+# the program ends with status 1 and one line that says so (the desktop, where the mode was
+# changed, is the guardian's to give back).
+step_connection_killed() {
+    xdotool windowkill "${window:-$dialog}"
+    step_ends 1
+    [ "$(wc -l <"$err")" = 1 ] && grep -q "^ovelin: lost the connection to the display$" "$err" ||
+        fail "not one clear line"
+}
+
 # A frame of the show on the screen.
-step_lit() { "$probe" lit 400 300 10 >/dev/null || fail "no frame on the screen"; }
+step_lit() {
+    "$probe" lit $((x + across / 2)) $((y + down / 2)) 10 >/dev/null || fail "no frame on the screen"
+}
 
 # COUNT display windows on the screen.
 step_shows() {
@@ -352,14 +481,14 @@ step_warning() {
 step_return_on_warning() {
     xdotool windowfocus "$box"
     "$probe" focus "$boxTitle" 10 || fail "the warning box does not get the keyboard"
-    xdotool key Return
+    input key Return
     "$probe" gone "$boxTitle" 10 || fail "warning box still there after Return"
 }
 
 # Dismissed with a click on its OK button, centred in its lower part.
 step_click_on_warning() {
     set -- $("$probe" geometry "$box")
-    xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 - 26)) click 1
+    input mousemove $(($1 + $3 / 2)) $(($2 + $4 - 26)) click 1
     "$probe" gone "$boxTitle" 10 || fail "warning box still there after a click on OK"
 }
 
@@ -382,7 +511,7 @@ step_no_bus_launched() {
 # for WM_DELETE_WINDOW sent to the display window, or a signal's name) and checks its status.
 step_end() {
     case $1 in
-    escape) xdotool key Escape ;;
+    escape) input key Escape ;;
     close) wmctrl -c "$showTitle" ;;
     close-request) "$sendClose" "$window" ;;
     *) kill -"$1" $pid ;;
@@ -435,15 +564,18 @@ screenIs() {
 # The user sets the screen to WIDTHxHEIGHT by hand.
 step_by_hand() { xrandr -s "$1" && step_mode "$1"; }
 
-# The screen as it is now is the desktop's own, which desktop-back looks for (and not the screen
-# the server started with).
-step_remember_desktop() { desktop=$("$probe" screen); }
+# desktopNow: the screen's size and millimetres and each monitor's place and mode, on one line.
+desktopNow() { echo $("$probe" screen; "$probe" monitors); }
 
-# The desktop as the program found it: the screen's own size and millimetres within a second, no
-# guardian and no window of the program left.
+# The screen as it is now is the desktop's own, which desktop-back looks for (and not the screen
+# the first start found).
+step_remember_desktop() { desktop=$(desktopNow); }
+
+# The desktop as the program found it: the screen's own size and millimetres and every monitor's
+# place and mode within a second, no guardian and no window of the program left.
 step_desktop_back() {
-    within 1 screenIs "$desktop" ||
-        fail "screen $("$probe" screen) a second after the end, not $desktop"
+    within 1 eval '[ "$(desktopNow)" = "$desktop" ]' ||
+        fail "screen $(desktopNow) a second after the end, not $desktop"
     for show in $shows; do
         within 5 eval '! guardianOf $show >/dev/null' || fail "the guardian is left"
     done

@@ -64,16 +64,17 @@ checkNoDisplay() {
     done
 }
 
-# findDialog: waits for the launch dialog and sets $dialog, the screen's size ($screenWidth,
-# $screenHeight) and the corner of the dialog's client area, $left and $top (frame metrics are 0:
-# the client area is centred, whether a window manager frames it or not).
+# findDialog: waits for the launch dialog and sets $dialog; the monitor the program's windows go
+# on (RandR's primary, else the first), $monitorX, $monitorY, $screenWidth and $screenHeight; and
+# the corner of the dialog's client area on the screen, $left and $top, where the window manager
+# put it.
 findDialog() {
     dialog=$("$probe" find "$dialogTitle" 10) || fail "no launch dialog on the screen"
-    set -- $("$probe" screen)
-    screenWidth=${1%x*}
-    screenHeight=${1#*x}
-    left=$(((screenWidth - dialogWidth) / 2))
-    top=$(((screenHeight - dialogHeight) / 2))
+    set -- $("$probe" monitors)
+    monitorX=$1 monitorY=$2 screenWidth=$3 screenHeight=$4
+    set -- $("$probe" geometry "$dialog")
+    left=$1
+    top=$2
 }
 
 # click CONTROL: a click on the dialog's control (run, exit, group, fullscreen, windowed): in the
@@ -86,7 +87,19 @@ click() {
     else
         set -- $(($1 + $3 / 2)) $(($2 + $4 / 2))
     fi
-    xdotool mousemove $((left + $1)) $((top + $2)) click 1
+    # A Wayland compositor places the dialog some time after it is on the screen: the click goes
+    # to the dialog itself, at the point of its own.
+    if [ -n "${WAYLAND_DISPLAY:-}" ]; then
+        "$probe" press "$dialog" "$1" "$2"
+    else
+        input mousemove $((left + $1)) $((top + $2)) click 1
+    fi
+}
+
+# input XDOTOOL_COMMAND...: the pointer and the keyboard, as the user works them: through the
+# server that takes the input for the display (SCREEN_DISPLAY, under a Wayland compositor).
+input() {
+    DISPLAY=${SCREEN_DISPLAY:-$DISPLAY} xdotool "$@"
 }
 
 # hasProperty WINDOW PATTERN: the window's properties (xprop) hold a line that matches PATTERN.

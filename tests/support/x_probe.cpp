@@ -11,6 +11,10 @@
 //   names none, 1 otherwise.
 // x_probe watch TITLE SECONDS: prints "watching" once it watches, then "seen" if a window titled
 //   TITLE exists within SECONDS, "unseen" otherwise.
+// x_probe maps TITLE: prints "watching" once it watches, then a line "WIDTH HEIGHT CLASS" each
+//   time a window titled TITLE is mapped (its size, and its WM_CLASS class, "-" for none, as they
+//   are at that moment), until it is killed. A window on the root that is gone before it can be
+//   read may have been titled so: it is reported with its size when made and the class "gone".
 // x_probe cursor hidden|shown SECONDS: waits until the pointer shows (or shows no) visible pixel.
 // x_probe focus TITLE SECONDS: waits until the keyboard focus is in the window titled TITLE.
 // x_probe above UPPER LOWER: exits 0 when window UPPER is stacked above window LOWER.
@@ -27,6 +31,13 @@
 //   pixels in the rectangle that differ from the pixel at (BX, BY); "none" when none do.
 // x_probe dark X Y WIDTH HEIGHT: prints how many of the screen's pixels in the rectangle are dark
 //   (each channel below 0x50).
+// x_probe press WINDOW X Y: a click of the first button at (X, Y) of the window, sent to it as
+//   events: where a window manager places the window in its own time (weston's), without
+//   racing it for the window's place on the screen.
+// x_probe destroy WINDOW: destroys the window, as any client of the display may, so that every
+//   request its owner makes on it afterwards is refused with an X error.
+// x_probe monitors: prints each monitor of the screen, "X Y WIDTH HEIGHT", RandR's primary first
+//   (the first where none is primary), one a line.
 // x_probe screen: prints the screen's size in pixels and millimetres, "1024x768 270x203".
 // x_probe panel: puts up a desktop panel, a dock window 24 pixels high across the top of the
 //   screen that reserves its strip, prints its id and keeps it up until it is killed.
@@ -34,6 +45,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,12 +53,16 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
 Display* display;
+// Where the screen's pixels are read: the display itself, or the server named by SCREEN_DISPLAY
+// that shows it (a Wayland compositor's window: Xwayland keeps no picture of its screen).
+Display* screenDisplay;
 
 int ignoreError(Display*, XErrorEvent*) {
     return 0; // a window gone before it was looked at
@@ -197,6 +213,60 @@ int watch(const char* title, int seconds) {
     return 0;
 }
 
+// The window's parent; 0 when the window is gone.
+::Window parentOf(::Window window) {
+    ::Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return 0;
+    XFree(children);
+    return parent;
+}
+
+int maps(const char* title) {
+    const ::Window root = DefaultRootWindow(display);
+    XSelectInput(display, root, SubstructureNotifyMask);
+    XSync(display, False);
+    std::puts("watching");
+    std::fflush(stdout);
+    std::map<::Window, std::pair<int, int>> madeSizes;
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+        // A window made on the root is followed wherever a window manager puts it.
+        if (event.type == CreateNotify && event.xcreatewindow.parent == root) {
+            madeSizes[event.xcreatewindow.window] = {event.xcreatewindow.width,
+                                                     event.xcreatewindow.height};
+            XSelectInput(display, event.xcreatewindow.window, StructureNotifyMask);
+        }
+        if (event.type != MapNotify)
+            continue;
+        const ::Window window = event.xmap.window;
+        // The root reports its own children's maps; a window's own report counts once a window
+        // manager has put it elsewhere.
+        if (event.xmap.event != root && (parentOf(window) == root || parentOf(window) == 0))
+            continue;
+        XWindowAttributes attributes;
+        const bool there = XGetWindowAttributes(display, window, &attributes) != 0;
+        // A window gone before it could be read may be one of the title's: it counts.
+        if (there && !titled(window, title))
+            continue;
+        const std::pair<int, int> size =
+            there ? std::pair{attributes.width, attributes.height} : madeSizes[window];
+        XClassHint hint{};
+        const bool hasClass = there && XGetClassHint(display, window, &hint) != 0;
+        std::printf("%d %d %s\n", size.first, size.second,
+                    hasClass ? hint.res_class
+                    : there  ? "-"
+                             : "gone");
+        std::fflush(stdout);
+        if (hasClass) {
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+        }
+    }
+}
+
 bool cursorHidden() {
     XFixesCursorImage* image = XFixesGetCursorImage(display);
     if (image == nullptr)
@@ -271,8 +341,8 @@ int above(::Window upper, ::Window lower) {
 // The screen's pixels in the rectangle, one 32-bit value each.
 std::vector<unsigned long> pixels(int x, int y, int width, int height) {
     std::vector<unsigned long> values;
-    XImage* image =
-        XGetImage(display, DefaultRootWindow(display), x, y, width, height, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(screenDisplay, DefaultRootWindow(screenDisplay), x, y, width, height,
+                              AllPlanes, ZPixmap);
     if (image == nullptr)
         return values;
     for (int row = 0; row < height; ++row) {
@@ -317,12 +387,12 @@ bool shown(const Patch& region) {
 
 int shows(int seconds, const std::vector<Patch>& regions) {
     return waitFor(seconds, [&] {
-        XGrabServer(display);
+        XGrabServer(screenDisplay);
         bool all = true;
         for (const Patch& region : regions)
             all = all && shown(region);
-        XUngrabServer(display);
-        XSync(display, False);
+        XUngrabServer(screenDisplay);
+        XSync(screenDisplay, False);
         return all;
     });
 }
@@ -394,6 +464,48 @@ int dark(int x, int y, int width, int height) {
     return 0;
 }
 
+int press(::Window window, int x, int y) {
+    for (int type : {ButtonPress, ButtonRelease}) {
+        XEvent event{};
+        event.xbutton = {type,
+                         0,
+                         True,
+                         display,
+                         window,
+                         DefaultRootWindow(display),
+                         0,
+                         CurrentTime,
+                         x,
+                         y,
+                         x,
+                         y,
+                         type == ButtonPress ? 0u : Button1Mask,
+                         Button1,
+                         True};
+        XSendEvent(display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask,
+                   &event);
+    }
+    XSync(display, False);
+    return 0;
+}
+
+int monitors() {
+    int count = 0;
+    XRRMonitorInfo* found = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) {
+        const std::string line = std::to_string(found[i].x) + " " + std::to_string(found[i].y) +
+                                 " " + std::to_string(found[i].width) + " " +
+                                 std::to_string(found[i].height);
+        lines.insert(found[i].primary ? lines.begin() : lines.end(), line);
+    }
+    if (found != nullptr)
+        XRRFreeMonitors(found);
+    for (const std::string& line : lines)
+        std::puts(line.c_str());
+    return lines.empty() ? 1 : 0;
+}
+
 int screen() {
     const int number = DefaultScreen(display);
     std::printf("%dx%d %dx%d\n", DisplayWidth(display, number), DisplayHeight(display, number),
@@ -432,7 +544,9 @@ bool is(const char* command, const char* name, int argc, int wanted) {
 
 int main(int argc, char** argv) {
     display = XOpenDisplay(nullptr);
-    if (display == nullptr || argc < 2)
+    const char* screenName = std::getenv("SCREEN_DISPLAY");
+    screenDisplay = screenName != nullptr ? XOpenDisplay(screenName) : display;
+    if (display == nullptr || screenDisplay == nullptr || argc < 2)
         return 2;
     XSetErrorHandler(ignoreError);
     const char* command = argv[1];
@@ -447,6 +561,8 @@ int main(int argc, char** argv) {
         return alone(argv[2], argv[3], number(4));
     if (is(command, "watch", argc, 4))
         return watch(argv[2], number(3));
+    if (is(command, "maps", argc, 3))
+        return maps(argv[2]);
     if (is(command, "cursor", argc, 4)) {
         const bool hidden = std::strcmp(argv[2], "hidden") == 0;
         return waitFor(number(3), [&] { return cursorHidden() == hidden; });
@@ -478,6 +594,15 @@ int main(int argc, char** argv) {
         return ink(number(2), number(3), number(4), number(5), number(6), number(7));
     if (is(command, "dark", argc, 6))
         return dark(number(2), number(3), number(4), number(5));
+    if (is(command, "press", argc, 5))
+        return press(std::strtoul(argv[2], nullptr, 0), number(3), number(4));
+    if (is(command, "destroy", argc, 3)) {
+        XDestroyWindow(display, std::strtoul(argv[2], nullptr, 0));
+        XSync(display, False);
+        return 0;
+    }
+    if (is(command, "monitors", argc, 2))
+        return monitors();
     if (is(command, "screen", argc, 2))
         return screen();
     if (is(command, "panel", argc, 2))
