@@ -53,6 +53,11 @@ inline constexpr int32_t SW_SHOW = 5;
 // coordinates count from.
 int32_t systemMetric(int32_t index);
 
+// The desktop's resolution in dots per inch, which a dialog's font and layout follow: what the
+// desktop is set to (on X, the Xft.dpi resource), else what the screen's pixels and physical size
+// give, else 96.
+int32_t desktopDpi();
+
 // Shows (SW_SHOW, SW_SHOWNORMAL: also raises and activates) or hides (SW_HIDE) the window.
 void showWindow(WindowHandle window, int32_t command);
 

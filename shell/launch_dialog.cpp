@@ -8,6 +8,7 @@
 LaunchMode launchChoice = Fullscreen;
 LaunchDialogRect launchDialogRect = {0, 0, 248, 160};
 FontHandle launchDialogFont = nullptr;
+int32_t launchDialogScale = 4;
 
 namespace {
 
@@ -27,9 +28,14 @@ constexpr ControlPlace controlLayout[] = {
 };
 constexpr int controlCount = sizeof controlLayout / sizeof controlLayout[0];
 
+// A size of the design, in pixels at 96 DPI, at the dialog's scale.
+int32_t scaled(int32_t pixels) {
+    return (pixels * launchDialogScale + 2) / 4;
+}
+
 void initialiseDialog(WindowHandle dialog) {
     setFocus(dialog);
-    launchDialogFont = createFont(10, FW_NORMAL, "MS Sans Serif");
+    launchDialogFont = createFont(scaled(10), FW_NORMAL, "MS Sans Serif");
     WindowHandle controls[controlCount];
     for (int i = 0; i < controlCount; ++i) {
         controls[i] = dialogItem(dialog, controlLayout[i].id);
@@ -39,8 +45,9 @@ void initialiseDialog(WindowHandle dialog) {
     }
     for (int i = 0; i < controlCount; ++i) {
         const ControlPlace& place = controlLayout[i];
-        moveWindow(controls[i], place.x, place.y, launchDialogRect.width - place.widthLess,
-                   launchDialogRect.height - place.heightLess, true);
+        moveWindow(controls[i], scaled(place.x), scaled(place.y),
+                   launchDialogRect.width - scaled(place.widthLess),
+                   launchDialogRect.height - scaled(place.heightLess), true);
     }
 }
 
@@ -77,6 +84,10 @@ LResult launchDialogProc(WindowHandle dialog, uint32_t message, WParam wParam, L
     return 0;
 }
 
+int32_t dialogScaleFor(int32_t dpi) {
+    return dpi > 96 ? dpi * 4 / 96 : 4;
+}
+
 LaunchDialogRect centredDialogRect(LaunchDialogRect client, int32_t frameWidth, int32_t frameHeight,
                                    int32_t captionHeight, int32_t screenWidth,
                                    int32_t screenHeight) {
@@ -88,6 +99,10 @@ LaunchDialogRect centredDialogRect(LaunchDialogRect client, int32_t frameWidth, 
 // No message goes through key translation first: nothing here reads character messages, and
 // keys are meant to do nothing in this dialog.
 LaunchMode runLaunchDialog() {
+    // The design grows with the desktop's DPI before anything is laid out from it.
+    launchDialogScale = dialogScaleFor(desktopDpi());
+    launchDialogRect.width = scaled(launchDialogRect.width);
+    launchDialogRect.height = scaled(launchDialogRect.height);
     WindowHandle dialog = createDialog(launchDialogTemplate, launchDialogProc);
     // Nothing would ever end the loop of a dialog that does not exist.
     if (dialog == nullptr) {

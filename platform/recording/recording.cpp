@@ -24,6 +24,6 @@ void resetRecording() {
     pumpCount = 0;
     recordingClock = {10'000'000, 0, 0, 0};
     scriptedReadings.clear();
-    recordingScreen = {1024, 768, 0, 0, 0};
+    recordingScreen = {1024, 768, 0, 0, 0, 96};
     clearRecord();
 }

@@ -29,6 +29,7 @@ struct RecordingScreen {
     int32_t captionHeight;     // SM_CYCAPTION: 0
     int32_t dialogFrameWidth;  // SM_CXDLGFRAME: 0
     int32_t dialogFrameHeight; // SM_CYDLGFRAME: 0
+    int32_t dpi;               // desktopDpi's answer: 96
 };
 extern RecordingScreen recordingScreen;
 

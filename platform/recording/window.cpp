@@ -36,3 +36,7 @@ void setFocus(WindowHandle window) {
 void destroyWindow(WindowHandle window) {
     recordCall("destroyWindow", {recordedHandle(window)});
 }
+
+int32_t desktopDpi() {
+    return recordingScreen.dpi;
+}

@@ -51,15 +51,16 @@ darkIn() { "$probe" dark $((left + $1)) $((top + $2)) "$3" "$4"; }
 # The radio button CONTROL shows a mark (a dark dot), the other one none.
 markAt() {
     set -- $(controlRect "$1") $(controlRect "$2")
-    checked=$(darkIn "$1" "$2" 16 30)
-    unchecked=$(darkIn "$5" "$6" 16 30)
+    checked=$(darkIn "$1" "$2" $(scaled 16) $(scaled 30))
+    unchecked=$(darkIn "$5" "$6" $(scaled 16) $(scaled 30))
     [ "$checked" -gt $((unchecked + 6)) ] || {
         echo "no check mark at row $2: $checked dark pixels against $unchecked"
         return 1
     }
 }
 
-# Every control where the layout puts it, in a 10 pixel font, "800x600x32" checked.
+# Every control where the layout puts it, in a 10 pixel font at the dialog's scale, "800x600x32"
+# checked.
 laidOut() {
     # Push buttons and the group box: their drawing fills exactly their rectangles.
     for control in run exit group; do
@@ -76,16 +77,19 @@ laidOut() {
         set -- $(controlRect $control)
         set -- "$@" $(inkBox $(($1 - 2)) $(($2 - 2)) $(($3 + 4)) $(($4 + 4)))
         middle=$(($6 * 2 + $8 - ($2 * 2 + $4)))
-        [ "$5" -ge "$1" ] && [ "$5" -le $(($1 + 4)) ] && [ "$6" -ge "$2" ] &&
-            [ $(($6 + $8)) -le $(($2 + $4)) ] && [ "$middle" -ge -2 ] && [ "$middle" -le 2 ] || {
+        [ "$5" -ge "$1" ] && [ "$5" -le $(($1 + $(scaled 4))) ] && [ "$6" -ge "$2" ] &&
+            [ $(($6 + $8)) -le $(($2 + $4)) ] && [ "$middle" -ge -$(scaled 2) ] &&
+            [ "$middle" -le $(scaled 2) ] || {
             echo "$control at $1 $2 drawn at $5 $6 $7 $8"
             return 1
         }
     done
     # Text of a 10 pixel font: "Run" rises 6 to 9 rows, and the mark and text of "800x600x32"
-    # take 60 to 76 columns (FLTK's own 14 pixels would take over 100).
-    set -- $(inkBox 12 132 100 22) $(inkBox 78 38 112 34)
-    [ "$4" -ge 6 ] && [ "$4" -le 9 ] && [ "$7" -ge 60 ] && [ "$7" -le 76 ] || {
+    # take 60 to 76 columns (FLTK's own 14 pixels would take over 100); at the dialog's scale.
+    set -- $(inkBox $(scaled 12) $(scaled 132) $(scaled 100) $(scaled 22)) \
+        $(inkBox $(scaled 78) $(scaled 38) $(scaled 112) $(scaled 34))
+    [ "$4" -ge $(scaled 6) ] && [ "$4" -le $(scaled 9) ] && [ "$7" -ge $(scaled 60) ] &&
+        [ "$7" -le $(scaled 76) ] || {
         echo "text of the wrong size: \"Run\" $4 rows high, \"800x600x32\" $7 columns wide"
         return 1
     }

@@ -34,6 +34,7 @@ class LaunchDialog : public ::testing::Test {
         launchChoice = Fullscreen;
         launchDialogRect = {0, 0, 248, 160};
         launchDialogFont = nullptr;
+        launchDialogScale = 4;
     }
 
     // The messages arrive one at a time, each once the loop has handled the one before.
@@ -147,6 +148,38 @@ TEST_F(LaunchDialog, InitialisesThenPlacesShowsAndChecks) {
     EXPECT_EQ(launchDialogRect.y, 291);
     EXPECT_EQ(launchDialogRect.width, 254);
     EXPECT_EQ(launchDialogRect.height, 185);
+}
+
+// At twice the DPI every size of the design doubles: the font, each control's place and the client
+// area, which is then centred as at 96 DPI.
+TEST_F(LaunchDialog, GrowsWithTheDesktopsDpi) {
+    recordingScreen.dpi = 192;
+    ASSERT_EQ(runWith({click(runButtonId)}), Fullscreen);
+    EXPECT_EQ(launchDialogScale, 8);
+    std::vector<std::vector<int64_t>> fonts, moves;
+    for (const RecordedCall& call : recordedCalls) {
+        if (call.name == "createFont")
+            fonts.push_back(call.numbers);
+        if (call.name == "moveWindow")
+            moves.push_back({call.numbers.begin() + 1, call.numbers.end()});
+    }
+    EXPECT_EQ(fonts, (std::vector<std::vector<int64_t>>{{20, FW_NORMAL}}));
+    EXPECT_EQ(moves, (std::vector<std::vector<int64_t>>{{16, 256, 216, 60, 1},
+                                                        {266, 256, 216, 60, 1},
+                                                        {16, 20, 466, 220, 1},
+                                                        {160, 80, 216, 60, 1},
+                                                        {160, 140, 216, 60, 1},
+                                                        {264, 224, 496, 320, 1}}));
+}
+
+TEST(LaunchDialogScale, AQuarterMoreForEachFull24DpiAbove96) {
+    const struct {
+        int32_t dpi, scale;
+    } cases[] = {{0, 4},   {72, 4},  {96, 4},  {119, 4}, {120, 5}, {143, 5},
+                 {144, 6}, {168, 7}, {191, 7}, {192, 8}, {288, 12}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(dialogScaleFor(c.dpi), c.scale) << c.dpi;
+    }
 }
 
 TEST_F(LaunchDialog, ProcedureAnswersZeroToEverything) {

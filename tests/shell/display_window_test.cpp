@@ -41,12 +41,12 @@ TEST_F(DisplayWindowTest, WindowedIsCentredByTheDrawingAreaTruncating) {
         RecordingScreen screen;
         int64_t x, y, width, height;
     } const cases[] = {
-        {{1024, 768, 0, 0, 0}, 112, 84, 800, 600},
-        {{799, 600, 0, 0, 0}, 0, 0, 800, 600}, // -1 / 2 is 0, not -1
-        {{640, 480, 0, 0, 0}, -80, -60, 800, 600},
-        {{1920, 1080, 0, 0, 0}, 560, 240, 800, 600},
+        {{1024, 768, 0, 0, 0, 96}, 112, 84, 800, 600},
+        {{799, 600, 0, 0, 0, 96}, 0, 0, 800, 600}, // -1 / 2 is 0, not -1
+        {{640, 480, 0, 0, 0, 96}, -80, -60, 800, 600},
+        {{1920, 1080, 0, 0, 0, 96}, 560, 240, 800, 600},
         // Frame and caption grow the window but do not move it.
-        {{1024, 768, 19, 3, 4}, 112, 84, 806, 627},
+        {{1024, 768, 19, 3, 4, 96}, 112, 84, 806, 627},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.screen.width << "x" << c.screen.height);

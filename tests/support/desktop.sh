@@ -8,17 +8,29 @@ showTitle=Ovelin
 boxTitle='glInit - error !'
 
 # The launch dialog's client area, and its controls' rectangles in it as the dialog lays them out:
-# "X Y WIDTH HEIGHT" in pixels.
+# "X Y WIDTH HEIGHT" in pixels, at the dialog's scale: in quarters of its design at 96 DPI, 4 until
+# the scale step sets another. A size of the design at that scale: scaled PIXELS.
+dialogScale=4
+scaled() { echo $((($1 * dialogScale + 2) / 4)); }
 dialogWidth=248
 dialogHeight=160
+# Each control's place, and its width and height as the client area's less these.
 controlRect() {
     case $1 in
-    run) echo 8 128 108 30 ;;
-    exit) echo 133 128 108 30 ;;
-    group) echo 8 10 233 110 ;;
-    fullscreen) echo 80 40 108 30 ;;
-    windowed) echo 80 70 108 30 ;;
+    run) set -- 8 128 140 130 ;;
+    exit) set -- 133 128 140 130 ;;
+    group) set -- 8 10 15 50 ;;
+    fullscreen) set -- 80 40 140 130 ;;
+    windowed) set -- 80 70 140 130 ;;
     esac
+    echo $(scaled $1) $(scaled $2) $((dialogWidth - $(scaled $3))) $((dialogHeight - $(scaled $4)))
+}
+
+# The desktop's DPI makes the dialog QUARTERS quarters of its design (8 at 192 DPI).
+step_scale() {
+    dialogScale=$1
+    dialogWidth=$(scaled 248)
+    dialogHeight=$(scaled 160)
 }
 
 # The show's drawing area.
@@ -83,7 +95,7 @@ findDialog() {
 click() {
     set -- $(controlRect "$1") "$1"
     if [ "$5" = group ]; then
-        set -- $(($1 + 22)) $(($2 + 90))
+        set -- $(($1 + $(scaled 22))) $(($2 + $(scaled 90)))
     else
         set -- $(($1 + $3 / 2)) $(($2 + $4 / 2))
     fi

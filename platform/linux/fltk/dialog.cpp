@@ -94,9 +94,9 @@ WindowHandle createDialog(const DialogTemplate& dialogTemplate, WindowProcedure 
         return nullptr;
     }
     turnOffVisibleFocus();
-    // The template's size is in points, at the desktop's 96 pixels per inch.
-    FontHandle font = createFont((dialogTemplate.pointSize * 96 + 36) / 72, dialogTemplate.weight,
-                                 dialogTemplate.typeface);
+    // The template's size is in points, at the desktop's pixels per inch.
+    FontHandle font = createFont((dialogTemplate.pointSize * desktopDpi() + 36) / 72,
+                                 dialogTemplate.weight, dialogTemplate.typeface);
     int across = 0;
     int down = 0;
     dialogBaseUnits(font, across, down);
