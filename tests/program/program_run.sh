@@ -418,6 +418,16 @@ step_connection_killed() {
         fail "not one clear line"
 }
 
+# The show draws all of its drawing area, as large as the window shows it: its four corners come
+# out of black, whatever the show's cycle has on the screen.
+step_drawn_everywhere() {
+    for corner in "$x $y" "$((x + across - 3)) $y" "$x $((y + down - 3))" \
+        "$((x + across - 3)) $((y + down - 3))"; do
+        set -- $corner
+        "$probe" lit $(($1 + 1)) $(($2 + 1)) 10 >/dev/null || fail "nothing drawn at $1 $2"
+    done
+}
+
 # A frame of the show on the screen.
 step_lit() {
     "$probe" lit $((x + across / 2)) $((y + down / 2)) 10 >/dev/null || fail "no frame on the screen"

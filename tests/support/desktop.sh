@@ -53,10 +53,13 @@ within() {
     done
 }
 
-# checkGeometry WINDOW X Y WIDTH HEIGHT: the window's client area on the screen.
+# checkGeometry WINDOW X Y WIDTH HEIGHT: the window's client area on the screen, once the window
+# manager has put it where it goes (some place a window only after it is on the screen).
 checkGeometry() {
-    found=$("$probe" geometry "$1") || fail "no window $1"
-    [ "$found" = "$2 $3 $4 $5" ] || fail "client area at $found, not $2 $3 $4 $5"
+    geometryWindow=$1
+    wantedGeometry="$2 $3 $4 $5"
+    within 10 eval '[ "$("$probe" geometry "$geometryWindow")" = "$wantedGeometry" ]' ||
+        fail "client area at $("$probe" geometry "$1"), not $wantedGeometry"
 }
 
 # checkNoDisplay COMMAND: with no display to open, whether DISPLAY is unset or names a dead

@@ -213,16 +213,6 @@ int watch(const char* title, int seconds) {
     return 0;
 }
 
-// The window's parent; 0 when the window is gone.
-::Window parentOf(::Window window) {
-    ::Window root, parent, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count))
-        return 0;
-    XFree(children);
-    return parent;
-}
-
 int maps(const char* title) {
     const ::Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
@@ -230,27 +220,18 @@ int maps(const char* title) {
     std::puts("watching");
     std::fflush(stdout);
     std::map<::Window, std::pair<int, int>> madeSizes;
-    for (;;) {
-        XEvent event;
-        XNextEvent(display, &event);
-        // A window made on the root is followed wherever a window manager puts it.
-        if (event.type == CreateNotify && event.xcreatewindow.parent == root) {
-            madeSizes[event.xcreatewindow.window] = {event.xcreatewindow.width,
-                                                     event.xcreatewindow.height};
-            XSelectInput(display, event.xcreatewindow.window, StructureNotifyMask);
-        }
-        if (event.type != MapNotify)
-            continue;
-        const ::Window window = event.xmap.window;
-        // The root reports its own children's maps; a window's own report counts once a window
-        // manager has put it elsewhere.
-        if (event.xmap.event != root && (parentOf(window) == root || parentOf(window) == 0))
-            continue;
+    // Whether each window is mapped, as far as its events have told: the root's report of a child
+    // and the child's own report of the same map count once.
+    std::map<::Window, bool> mapped;
+    auto report = [&](::Window window) {
+        if (mapped[window])
+            return;
+        mapped[window] = true;
         XWindowAttributes attributes;
         const bool there = XGetWindowAttributes(display, window, &attributes) != 0;
         // A window gone before it could be read may be one of the title's: it counts.
         if (there && !titled(window, title))
-            continue;
+            return;
         const std::pair<int, int> size =
             there ? std::pair{attributes.width, attributes.height} : madeSizes[window];
         XClassHint hint{};
@@ -263,6 +244,25 @@ int maps(const char* title) {
         if (hasClass) {
             XFree(hint.res_name);
             XFree(hint.res_class);
+        }
+    };
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == CreateNotify && event.xcreatewindow.parent == root) {
+            // A window made on the root is followed wherever a window manager puts it; one mapped
+            // before that took hold sends no event of it, and is seen mapped now.
+            const ::Window window = event.xcreatewindow.window;
+            madeSizes[window] = {event.xcreatewindow.width, event.xcreatewindow.height};
+            XSelectInput(display, window, StructureNotifyMask);
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(display, window, &attributes) &&
+                attributes.map_state != IsUnmapped)
+                report(window);
+        } else if (event.type == MapNotify) {
+            report(event.xmap.window);
+        } else if (event.type == UnmapNotify) {
+            mapped[event.xunmap.window] = false;
         }
     }
 }
