@@ -237,8 +237,9 @@ void showDisplayWindow(WindowHandle window, int32_t command) {
         SDL_HideWindow(native);
         return;
     }
+    // Raised and activated once the window manager has it on the screen.
     SDL_ShowWindow(native);
-    SDL_RaiseWindow(native);
+    setForegroundWindow(window);
 }
 
 void allowScreenBlanking() {
