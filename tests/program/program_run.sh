@@ -236,19 +236,16 @@ fittedInto() {
 # does.
 step_resized_by_wm() {
     set -- $(echo "$1" | tr ,x '  ')
-    wmctrl -i -r "$window" -e "0,$1,$2,$3,$4"
-    changedSize
+    changedSize wmctrl -i -r "$window" -e "0,$1,$2,$3,$4"
 }
-step_fullscreen_by_wm() {
-    wmctrl -i -r "$window" -b add,fullscreen
-    changedSize
-}
-step_maximised_by_wm() {
-    wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
-    changedSize
-}
+step_fullscreen_by_wm() { changedSize wmctrl -i -r "$window" -b add,fullscreen; }
+step_maximised_by_wm() { changedSize wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz; }
+
+# changedSize REQUEST...: makes the request until the window has another size than the drawing
+# area's (a window manager that has not taken the window in hand yet may let a request pass).
 changedSize() {
-    within 10 eval '[ "$("$probe" geometry "$window" | cut -d" " -f3-)" != "$showWidth $showHeight" ]' ||
+    request="$*"
+    within 10 eval '$request; [ "$("$probe" geometry "$window" | cut -d" " -f3-)" != "$showWidth $showHeight" ]' ||
         fail "the window manager kept the size: $("$probe" geometry "$window")"
     fitted
 }
@@ -381,7 +378,7 @@ step_mode() {
 # full screen.
 step_switched() {
     step_monitor_switched
-    hasProperty "$window" "_NET_WM_STATE(ATOM) = .*_NET_WM_STATE_FULLSCREEN" ||
+    within 10 hasProperty "$window" "_NET_WM_STATE(ATOM) = .*_NET_WM_STATE_FULLSCREEN" ||
         fail "not full screen to the window manager"
 }
 
