@@ -1,9 +1,12 @@
 #include "core/frame_loop.h"
 
+#include <cmath>
+
 #include "core/display_config.h"
 #include "core/frame_clock.h"
 #include "core/scene.h"
 #include "platform/clock.h"
+#include "platform/events.h"
 #include "platform/messages.h"
 #include "render/draw_scene.h"
 
@@ -28,6 +31,11 @@ void runFrameLoop(DeviceContext deviceContext) {
                 updateScene(dt);
                 drawScene();
                 swapBuffers(deviceContext);
+            } else if (frameLoop.waitsBetweenFrames) {
+                // Until the first counter reading that the pacing test above lets draw.
+                waitEventsUntil(
+                    static_cast<int64_t>(std::ceil(static_cast<double>(frameLoop.lastFrameTicks) +
+                                                   static_cast<double>(frameLoop.ticksPerFrame))));
             }
         }
     } while (frameLoop.message.code != WM_QUIT);

@@ -11,11 +11,15 @@ struct FrameLoop {
     int64_t lastFrameTicks; // counter at the start of the last drawn frame; 0 before the first
     int64_t nowTicks;       // counter read for the current pacing test
     Message message;        // the message taken last
+    // Set before the loop runs: a pass that finds nothing to do waits for the next frame or an
+    // event (waitEventsUntil) instead of going round again at once. Off (polling) by default.
+    bool waitsBetweenFrames;
 };
 
 extern FrameLoop frameLoop;
 
 // Keeps the thread's messages flowing and, whenever none is waiting and a frame period has passed
 // since the last frame began, advances the scene, draws it and presents it through deviceContext.
-// Polls without sleeping; returns after the pass that took WM_QUIT.
+// Between frames it polls without sleeping, or waits where frameLoop.waitsBetweenFrames says so;
+// the frames are the same either way. Returns after the pass that took WM_QUIT.
 void runFrameLoop(DeviceContext deviceContext);

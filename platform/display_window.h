@@ -38,8 +38,16 @@ void unregisterWindowClass(const char* className);
 // whether it lets the screen saver (WM_SYSCOMMAND, SC_SCREENSAVE), the monitor's power-down
 // (SC_MONITORPOWER) and a suspend (WM_POWERBROADCAST, PBT_APMQUERYSUSPEND) happen, and what it
 // refuses is held off for as long as the process runs. Null for an unknown class.
+// With WS_CHILD and a `parent` (the id of a window of another program, such as a screensaver's;
+// 0 otherwise) it is made in that window instead: it covers the parent's client area whatever x,
+// y, width and height say and follows its size (WM_SIZE, as for a window of its own); it gets no
+// caption, icon or title of its own, is never raised or given the keyboard, and is not asked
+// about the screen saver, power-down or suspend (only a top-level window is); when the process
+// ends the parent is left as it was, not destroyed. Should the parent be destroyed, the window
+// gets WM_CLOSE. Null when there is no window `parent`.
 WindowHandle createWindow(uint32_t extendedStyle, const char* className, const char* title,
-                          uint32_t style, int32_t x, int32_t y, int32_t width, int32_t height);
+                          uint32_t style, int32_t x, int32_t y, int32_t width, int32_t height,
+                          uint64_t parent);
 
 // The window's own device context: the same one on every call, never to be released.
 DeviceContext getDC(WindowHandle window);

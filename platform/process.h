@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The process's own life, beyond its windows: how the desktop's requests to end reach the show,
 // and the parts of the backend that run outside the show's process.
@@ -39,3 +40,7 @@ struct AddressSpaceFit {
     uint64_t neededMegabytes; // the least the show runs in
 };
 AddressSpaceFit fitAddressSpaceLimit();
+
+// The folder that holds the program's executable, links resolved ("/usr/bin"); empty when it
+// cannot be told.
+std::string programFolder();

@@ -19,6 +19,13 @@ struct IconImage {
     uint8_t pixels[32 * 32 / 2];
 };
 
+// The desktop's own window, behind every other (on X11 the root window): the window a screensaver
+// draws on when it is given none. Its id, as createWindow's parent takes it.
+uint64_t desktopWindow();
+
+// Whether a window of that id exists on the display, of any program.
+bool isWindow(uint64_t id);
+
 // Window styles, with the bits the original platform gives them.
 inline constexpr uint32_t WS_CHILD = 0x40000000;
 inline constexpr uint32_t WS_VISIBLE = 0x10000000;

@@ -14,6 +14,7 @@
 #include "platform/warning_box.h"
 
 TextureTable textureTable;
+bool warnsInBox = true;
 
 namespace {
 
@@ -73,7 +74,8 @@ void loadPictures(WindowHandle window) {
     for (int32_t slot = 0; slot < pictureCount; ++slot) {
         if (!loadTexture(window, pictureFileNames[slot], slot)) {
             // One box whatever failed; the show goes on with the pictures that did load.
-            showWarningBox(window, "Can't load texture image", "glInit - error !");
+            if (warnsInBox)
+                showWarningBox(window, "Can't load texture image", "glInit - error !");
             return;
         }
     }

@@ -22,7 +22,12 @@ extern TextureTable textureTable;
 // a decoder that needs one; ours does not.
 int32_t loadTexture(WindowHandle window, const char* fileName, int32_t index);
 
+// Whether a picture that fails to load is reported in the warning box as well as on stderr: true
+// unless set otherwise before the pictures load. A screensaver's show has no box: it would stand
+// above a locked screen, waiting for a click that nobody can give.
+extern bool warnsInBox;
+
 // Loads the pictures (pictureFileNames) from the working directory into their slots, stopping at
-// the first that fails; that failure shows one warning box above `window` and returns when the
-// user has dismissed it.
+// the first that fails; that failure shows one warning box above `window` (where warnsInBox) and
+// returns when the user has dismissed it.
 void loadPictures(WindowHandle window);

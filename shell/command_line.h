@@ -1,32 +1,56 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
-// The program's command line: `ovelin [FOLDER]`, or one option in place of the show.
+#include "shell/launch_dialog.h"
 
-// An option that runs in place of the show: its name, its one-letter form (null for none), its
-// line in the usage (null for an option the program passes only to a copy of itself, which the
-// usage leaves out), and what it does, returning the exit status.
+// The program's command line: `ovelin [OPTION...] [FOLDER]`. Some options run in place of the
+// show (--help, --version); the others say how the show starts: straight into a mode without the
+// dialog, or in a window that another program gives, as a screensaver's hack is started.
+
+// How the show starts: mode 0 when the launch dialog is to ask; otherwise Fullscreen, Windowed
+// or GivenWindow, without the dialog.
+struct ShowStart {
+    LaunchMode mode;
+    uint64_t window; // GivenWindow: the window's id; 0 for the desktop's own window (the root)
+};
+
+// An option: its name and the other spelling it is known by (null for none), the name of the
+// value that follows it (null when it takes none), its line in the usage (null to leave it out),
+// and what it does: runs in place of the show, returning the exit status, or, with no `run`,
+// starts the show in `start`.
 struct ProgramOption {
     const char* name;
-    const char* shortName;
+    const char* otherName;
+    const char* value;
     const char* summary;
     int (*run)();
+    LaunchMode start;
 };
 
 // What a command line asks for.
 struct CommandLine {
     const ProgramOption* option; // the option to run instead of the show; null for the show
-    const char* folder;          // the folder whose pictures to show; null for the working one
+    ShowStart start;             // how the show starts
+    const char* folder;          // the folder whose pictures to show; null for the default one
     std::string error;           // why the command line is refused; empty when it is not
 };
 
-// Reads the arguments after the program's name, left to right: the first option the program
-// knows is the answer, whatever follows it; an argument that starts with '-' and is no such
-// option, or a second folder, refuses the command line. After "--" every argument is a folder.
-// Does not look at the folder: whether it can be entered is known only when it is entered.
-CommandLine parseCommandLine(int argc, const char* const* argv);
+// Reads the arguments after the program's name, left to right: an option that runs in place of
+// the show is the answer, whatever follows it; an argument that starts with '-' and is no option,
+// an option without its value, a second folder, or two different ways to start refuse the command
+// line. After "--" every argument is a folder. --root draws in the window that `saverWindow` (the
+// value of XSCREENSAVER_WINDOW, null when it is unset) names, on the desktop's own window when
+// there is none; --window-id names the window itself and wins over --root, as a screensaver's
+// preview passes both. Does not look at the folder or the window: whether they are there is
+// known only when they are used.
+CommandLine parseCommandLine(int argc, const char* const* argv, const char* saverWindow);
+
+// The folder a show in a given window takes its pictures from when none is given: the install's
+// demo pictures, found from the folder that holds the program.
+std::string installedPictures(const std::string& programFolder);
 
 // Writes how to call the program, with the options meant for users, to `stream`.
 void printUsage(std::FILE* stream);

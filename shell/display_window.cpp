@@ -45,7 +45,7 @@ bool offersSwapControl(const char* extensions) {
     return false;
 }
 
-WindowHandle createDisplayWindow(LaunchMode mode) {
+WindowHandle createDisplayWindow(LaunchMode mode, uint64_t parent) {
     // Double-buffered RGBA with one alpha bit and a 32-bit depth buffer; the platform gives the
     // closest it has.
     PixelFormatRequest pixelFormat{};
@@ -77,6 +77,14 @@ WindowHandle createDisplayWindow(LaunchMode mode) {
             width = systemMetric(SM_CXSCREEN);
             height = systemMetric(SM_CYSCREEN);
         }
+    } else if (mode == GivenWindow) {
+        // The parent's to place, size and show: the window only fills it.
+        style = WS_CHILD | WS_VISIBLE;
+        extendedStyle = 0;
+        x = 0;
+        y = 0;
+        width = w;
+        height = h;
     } else {
         width = w + 2 * systemMetric(SM_CXDLGFRAME);
         height = h + 2 * systemMetric(SM_CYDLGFRAME) + systemMetric(SM_CYCAPTION);
@@ -88,10 +96,14 @@ WindowHandle createDisplayWindow(LaunchMode mode) {
     }
 
     registerWindowClass({CS_OWNDC | CS_HREDRAW | CS_VREDRAW, windowProc, &programIcon, "OGL"});
-    const WindowHandle window =
-        createWindow(extendedStyle, "OGL", "Ovelin", style, x, y, width, height);
+    const WindowHandle window = createWindow(extendedStyle, "OGL", "Ovelin", style, x, y, width,
+                                             height, mode == GivenWindow ? parent : 0);
+    if (window == nullptr)
+        return noContext("cannot make the display window");
     windowDC = getDC(window);
-    setForegroundWindow(window);
+    // Another program's window keeps the keyboard where its program put it.
+    if (mode != GivenWindow)
+        setForegroundWindow(window);
 
     // Without a current context every GL call that follows would crash or draw nothing.
     const int32_t format = choosePixelFormat(windowDC, pixelFormat);

@@ -21,14 +21,15 @@ extern DisplayModeRequest fullscreenModeRequest;
 // What failed when the last createDisplayWindow could not give an OpenGL context.
 extern const char* displayWindowProblem;
 
-// Makes the display window for `mode` (Fullscreen or Windowed): the pointer hidden and the
-// display mode changed first in Fullscreen (where it cannot be changed, the window covers the
-// display as it is); then the class "OGL", the window "Ovelin", its pixel
+// Makes the display window for `mode` (Fullscreen, Windowed or GivenWindow): the pointer hidden
+// and the display mode changed first in Fullscreen (where it cannot be changed, the window covers
+// the display as it is); then the class "OGL", the window "Ovelin" (in GivenWindow a child that
+// fills `parent`, a window of another program, and leaves the desktop as it is), its pixel
 // format and a current OpenGL context, and a swap interval of 1 where the window system offers
 // one. Leaves the device context in windowDC and returns the shown window. Null, with
-// displayWindowProblem set, when no pixel format, context or current context can be had; the
-// desktop is then to be restored as after a show.
-WindowHandle createDisplayWindow(LaunchMode mode);
+// displayWindowProblem set, when there is no such parent, or no pixel format, context or current
+// context can be had; the desktop is then to be restored as after a show.
+WindowHandle createDisplayWindow(LaunchMode mode, uint64_t parent = 0);
 
 // Asks for a temporary switch of the display to width x height at 32 bits per pixel and 60 Hz.
 // 1 when the platform reports it done, 0 otherwise.
@@ -38,5 +39,5 @@ int32_t switchToFullscreen(int32_t width, int32_t height);
 bool offersSwapControl(const char* extensions);
 
 // Undoes what createDisplayWindow changed outside its window: in Fullscreen the display mode,
-// then the pointer; in both modes the class "OGL" is released.
+// then the pointer; in every mode the class "OGL" is released.
 void restoreDesktop(LaunchMode mode);

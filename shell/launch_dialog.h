@@ -12,6 +12,9 @@ enum LaunchMode : int32_t {
     Fullscreen = 1, // full screen at 800 x 600 ("800x600x32")
     Windowed = 2,   // a captioned window ("Windowed")
     Exit = 3,       // leave without showing anything
+    // Never the dialog's: a show in a window that another program gives (a screensaver's), as
+    // the command line asks.
+    GivenWindow = 4,
 };
 
 // A window rectangle: its top-left corner and its size, in pixels.

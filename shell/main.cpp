@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <unistd.h>
 
@@ -15,7 +16,8 @@ int main(int argc, char** argv) {
     // A copy of the program that the show started for the backend's own work, not the show.
     if (int status; runInternalProcess(argc, argv, status))
         return status;
-    const CommandLine commandLine = parseCommandLine(argc, argv);
+    const CommandLine commandLine =
+        parseCommandLine(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
     if (!commandLine.error.empty()) {
         std::fprintf(stderr, "ovelin: %s\n", commandLine.error.c_str());
         printUsage(stderr);
@@ -23,10 +25,18 @@ int main(int argc, char** argv) {
     }
     if (commandLine.option != nullptr)
         return commandLine.option->run();
+    // A screensaver is started from wherever its manager runs: given no folder, it shows the
+    // pictures that came with the program.
+    const char* folder = commandLine.folder;
+    std::string installed;
+    if (folder == nullptr && commandLine.start.mode == GivenWindow) {
+        installed = installedPictures(programFolder());
+        folder = installed.c_str();
+    }
     // The show reads its pictures from the working folder; everything from here on is as if the
     // program had been started there.
-    if (commandLine.folder != nullptr && chdir(commandLine.folder) != 0) {
-        std::fprintf(stderr, "ovelin: cannot enter the folder '%s': %s\n", commandLine.folder,
+    if (folder != nullptr && chdir(folder) != 0) {
+        std::fprintf(stderr, "ovelin: cannot enter the folder '%s': %s\n", folder,
                      std::strerror(errno));
         return 2;
     }
@@ -39,5 +49,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     catchEndSignals();
-    programEntry();
+    programEntry(commandLine.start);
 }

@@ -1,15 +1,17 @@
 #include "shell/program_entry.h"
 
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 
 #include "core/frame_loop.h"
 #include "platform/window.h"
 #include "render/render_state.h"
+#include "render/textures.h"
 #include "shell/display_window.h"
 #include "shell/launch_dialog.h"
 
-void programEntry() {
+void programEntry(const ShowStart& start) {
     // Without a display the toolkits would end the process with their own words, or hang.
     if (!openDisplay()) {
         std::fputs(
@@ -17,10 +19,23 @@ void programEntry() {
             stderr);
         std::exit(1);
     }
-    const LaunchMode mode = runLaunchDialog();
+    const LaunchMode mode = start.mode != 0 ? start.mode : runLaunchDialog();
     if (mode == Exit)
         std::exit(0);
-    const WindowHandle window = createDisplayWindow(mode);
+    uint64_t parent = 0;
+    if (mode == GivenWindow) {
+        parent = start.window != 0 ? start.window : desktopWindow();
+        if (!isWindow(parent)) {
+            std::fprintf(stderr, "ovelin: there is no window 0x%" PRIx64 " on the display\n",
+                         parent);
+            std::exit(1);
+        }
+        // A screensaver's show: a failed picture is told on stderr only, and the machine, idle
+        // while it runs, is left idle between frames.
+        warnsInBox = false;
+        frameLoop.waitsBetweenFrames = true;
+    }
+    const WindowHandle window = createDisplayWindow(mode, parent);
     if (window == nullptr) {
         std::fprintf(stderr,
                      "ovelin: %s (check that the X server offers GLX and that an OpenGL driver is "

@@ -47,6 +47,9 @@ void pumpDisplayEvents();
 WindowHandle madeDisplayWindow();
 // sdl/: the display side of showWindow.
 void showDisplayWindow(WindowHandle window, int32_t command);
+// sdl/: the display window's X connection (an Xlib Display*), or null before the window is made
+// or where SDL draws through another window system.
+void* displayWindowConnection();
 // sdl/: ends a warning box that is up, as if it had been dismissed; nothing when none is. Safe to
 // call from a signal handler.
 void endWarningBox();
@@ -78,6 +81,16 @@ void ungrabXServer(void* display);
 void setWindowManagerHints(void* display, unsigned long window, uint32_t style,
                            uint32_t extendedStyle);
 
+// x11/: asks, on this connection and on top of what it asks already, for another program's
+// window's structure events: its size changes and its end. From then on a request that fails
+// because it names a window that is gone (that one, or another) is no error.
+void followWindow(void* display, unsigned long window);
+// x11/: whether an X event (an XEvent*) says that the window was destroyed.
+bool destroysWindow(const void* event, unsigned long window);
+// x11/: sends the connection's queued requests; then -1 when events have arrived that nobody has
+// read yet (there is nothing to wait for), else the descriptor that turns readable when some do.
+int xEventsDescriptor(void* display);
+
 // guardian/: starts the display guardian for this show and returns once the guardian has claimed
 // the desktop's layout (or could not: then the show goes on without one). Called before the
 // display mode changes. The guardian is a process of its own that waits for the show to end,
@@ -100,6 +113,9 @@ bool endSignalPending();
 // waits; drainEndSignalWakeup empties it once the loop has woken.
 int endSignalWakeup();
 void drainEndSignalWakeup();
+// system/: waits until one of the descriptors (-1 entries are skipped) turns readable, a signal
+// arrives, or counterNow() reads `deadline` or more.
+void waitForInput(const int* descriptors, int count, int64_t deadline);
 // system/: holds off suspend for the rest of the process where logind allows it; silently nothing
 // where there is no system bus or the lock is refused.
 void refuseSleep();

@@ -1,6 +1,6 @@
 // Where the backend's two toolkits meet: the events of both, and the end signals, become one
-// pumpEvents; showWindow goes to the toolkit that made the window; the monitor the windows of both
-// go on.
+// pumpEvents, and the frame loop waits for them; showWindow goes to the toolkit that made the
+// window; the monitor the windows of both go on.
 #include "platform/events.h"
 
 #include "platform/linux/backend.h"
@@ -19,9 +19,26 @@ void pumpEvents() {
         postMessage(target, WM_CLOSE, 0, 0);
 }
 
-// Only the dialog's loop waits; the frame loop polls.
+// The dialog's loop waits in FLTK.
 void waitEvents() {
     waitDialogEvents();
+}
+
+// The frame loop's wait between frames: for the display window's connection or an end signal,
+// until the next frame is due.
+void waitEventsUntil(int64_t deadline) {
+    // Emptied first, so that only a signal from here on wakes the wait; one that came before is
+    // seen in the flag.
+    drainEndSignalWakeup();
+    if (endSignalPending())
+        return;
+    int descriptors[2] = {endSignalWakeup(), -1};
+    if (void* display = displayWindowConnection(); display != nullptr) {
+        descriptors[1] = xEventsDescriptor(display);
+        if (descriptors[1] < 0)
+            return;
+    }
+    waitForInput(descriptors, 2, deadline);
 }
 
 // The dialog's windows are FLTK's, the display window SDL's.

@@ -49,8 +49,10 @@ void unregisterWindowClass(const char* className) {
 }
 
 WindowHandle createWindow(uint32_t extendedStyle, const char* className, const char* title,
-                          uint32_t style, int32_t x, int32_t y, int32_t width, int32_t height) {
-    recordCall("createWindow", {extendedStyle, style, x, y, width, height},
+                          uint32_t style, int32_t x, int32_t y, int32_t width, int32_t height,
+                          uint64_t parent) {
+    recordCall("createWindow",
+               {extendedStyle, style, x, y, width, height, static_cast<int64_t>(parent)},
                std::string(className) + "|" + title);
     if (registeredClass.procedure == nullptr || registeredName != className)
         return nullptr;

@@ -1,5 +1,6 @@
 #include "platform/events.h"
 
+#include "platform/recording/record.h"
 #include "platform/recording/recording.h"
 
 void pumpEvents() {
@@ -22,4 +23,12 @@ void waitEvents() {
     }
     if (next != 0)
         pumpCount = next - 1;
+}
+
+// Logged with its deadline. Time runs on to the deadline: the counter, where no scripted reading
+// comes first, reads at least that much afterwards.
+void waitEventsUntil(int64_t deadline) {
+    recordCall("waitEventsUntil", {deadline});
+    if (scriptedReadings.empty() && recordingClock.counter < deadline)
+        recordingClock.counter = deadline;
 }

@@ -21,3 +21,7 @@ AddressSpaceFit fitAddressSpaceLimit() {
     recordCall("fitAddressSpaceLimit");
     return {true, 0, 0};
 }
+
+std::string programFolder() {
+    return "/recording/bin";
+}

@@ -40,3 +40,14 @@ void destroyWindow(WindowHandle window) {
 int32_t desktopDpi() {
     return recordingScreen.dpi;
 }
+
+// Every window of another program is there; the desktop's own is 0x100.
+uint64_t desktopWindow() {
+    recordCall("desktopWindow");
+    return 0x100;
+}
+
+bool isWindow(uint64_t id) {
+    recordCall("isWindow", {static_cast<int64_t>(id)});
+    return id != 0;
+}

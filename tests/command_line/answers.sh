@@ -31,14 +31,20 @@ expect() {
     fi
 }
 
-expect 0 out '^Usage: ovelin \[FOLDER\]$' --help
+expect 0 out '^Usage: ovelin \[OPTION\.\.\.\] \[FOLDER\]$' --help
 expect 0 out '^  -h, --help +print this help and exit$' --help
 expect 0 out '^      --version +print the version and exit$' --help
-expect 0 out '^Usage: ovelin \[FOLDER\]$' -h
+expect 0 out '^Usage: ovelin \[OPTION\.\.\.\] \[FOLDER\]$' -h
+expect 0 out '^  -window-id, --window-id ID +screensaver: in the X window ID$' --help
+expect 0 out '^      --windowed +start the show in a window, without the dialog$' --help
+expect 0 out '^screensaver \(--root, --window-id\) the demo pictures installed with the program\.$' --help
 expect 0 out "^ovelin $version\$" --version
 expect 0 out "^ovelin $version\$" folder --version
 expect 2 err "^ovelin: unknown option '--no-such-option'\$" --no-such-option
-expect 2 err '^Usage: ovelin \[FOLDER\]$' --no-such-option
+expect 2 err '^Usage: ovelin \[OPTION\.\.\.\] \[FOLDER\]$' --no-such-option
+expect 2 err "^ovelin: '--window-id' needs a window id\$" folder --window-id
+expect 2 err "^ovelin: 'folder' is not a window id\$" --window-id folder
+expect 2 err "^ovelin: '--fullscreen' and '--root' do not go together\$" --fullscreen --root
 expect 2 err "^ovelin: more than one folder: 'folder' and 'folder'\$" folder folder
 expect 2 err "^ovelin: cannot enter the folder 'missing': No such file or directory\$" missing
 expect 2 err "^ovelin: cannot enter the folder 'file': Not a directory\$" file
@@ -47,4 +53,12 @@ expect 2 err "^ovelin: cannot enter the folder '': No such file or directory\$" 
 expect 1 err '^ovelin: cannot open the display' folder
 expect 1 err '^ovelin: cannot open the display' "$work/folder"
 expect 1 err '^ovelin: cannot open the display' -- folder
+expect 1 err '^ovelin: cannot open the display' --fullscreen folder
+expect 1 err '^ovelin: cannot open the display' folder --windowed
+expect 1 err '^ovelin: cannot open the display' --window-id 0x200001 folder
+expect 1 err '^ovelin: cannot open the display' -root folder
+# A screensaver given no folder shows the install's demo pictures, beside the program's folder;
+# there are none beside a program in its build folder.
+expect 2 err "^ovelin: cannot enter the folder '$(dirname "$(readlink -f "$ovelin")")/../share/ovelin/pictures': No such file or directory\$" --root
+expect 2 err "^ovelin: cannot enter the folder '.*/share/ovelin/pictures': No such file or directory\$" --window-id 5
 exit $failed

@@ -11,8 +11,11 @@ namespace {
 struct CommandLineCase {
     std::vector<const char*> arguments; // after the program's name
     const char* option;                 // the option's name; null for the show
-    const char* folder;                 // null for the working folder; not looked at on an error
+    const char* folder;                 // null for the default folder; not looked at on an error
     const char* error;                  // empty when the command line is taken
+    LaunchMode mode = LaunchMode{};     // how the show starts; 0 for the dialog
+    uint64_t window = 0;                // for GivenWindow: the window; 0 for the desktop's own
+    const char* saverWindow = nullptr;  // XSCREENSAVER_WINDOW; null when it is unset
 };
 
 const CommandLineCase commandLineCases[] = {
@@ -25,11 +28,19 @@ const CommandLineCase commandLineCases[] = {
     {{"-h"}, "--help", nullptr, ""},
     {{"pictures", "-h"}, "--help", "pictures", ""},
     {{"--version"}, "--version", nullptr, ""},
-    // The first option answers, wherever it stands and whatever follows it.
+    // The first option that answers in place of the show answers, wherever it stands and
+    // whatever follows it.
     {{"pictures", "--version"}, "--version", "pictures", ""},
     {{"--help", "--version"}, "--help", nullptr, ""},
     {{"--help", "--no-such-option"}, "--help", nullptr, ""},
     {{"--help", "a", "b"}, "--help", nullptr, ""},
+    {{"--root", "--help"}, "--help", nullptr, ""},
+    {{"--window-id", "0x1a", "--version"}, "--version", nullptr, ""},
+    // A refusal before it refuses.
+    {{"--fullscreen", "--windowed", "--help"},
+     nullptr,
+     nullptr,
+     "'--fullscreen' and '--windowed' do not go together"},
     // Options are matched whole.
     {{"--no-such-option"}, nullptr, nullptr, "unknown option '--no-such-option'"},
     {{"-v"}, nullptr, nullptr, "unknown option '-v'"},
@@ -37,8 +48,12 @@ const CommandLineCase commandLineCases[] = {
     {{"--hel"}, nullptr, nullptr, "unknown option '--hel'"},
     {{"--help=all"}, nullptr, nullptr, "unknown option '--help=all'"},
     {{"-help"}, nullptr, nullptr, "unknown option '-help'"},
+    {{"-fullscreen"}, nullptr, nullptr, "unknown option '-fullscreen'"},
+    {{"--roo"}, nullptr, nullptr, "unknown option '--roo'"},
+    {{"--window-id=0x1a"}, nullptr, nullptr, "unknown option '--window-id=0x1a'"},
     {{"--no-such-option", "--help"}, nullptr, nullptr, "unknown option '--no-such-option'"},
     {{"pictures", "-x"}, nullptr, nullptr, "unknown option '-x'"},
+    {{"--root", "-x"}, nullptr, nullptr, "unknown option '-x'"},
     {{"a", "b"}, nullptr, nullptr, "more than one folder: 'a' and 'b'"},
     {{"a", "b", "--help"}, nullptr, nullptr, "more than one folder: 'a' and 'b'"},
     // After "--" everything is a folder.
@@ -50,6 +65,72 @@ const CommandLineCase commandLineCases[] = {
      nullptr,
      nullptr,
      "more than one folder: 'pictures' and '--help'"},
+    {{"--", "--root"}, nullptr, "--root", ""},
+    // Straight into the show, in either mode, with or without a folder on either side.
+    {{"--fullscreen"}, nullptr, nullptr, "", Fullscreen},
+    {{"--windowed"}, nullptr, nullptr, "", Windowed},
+    {{"--windowed", "pictures"}, nullptr, "pictures", "", Windowed},
+    {{"pictures", "--fullscreen"}, nullptr, "pictures", "", Fullscreen},
+    {{"--windowed", "--windowed"}, nullptr, nullptr, "", Windowed},
+    {{"--windowed", "--fullscreen"},
+     nullptr,
+     nullptr,
+     "'--windowed' and '--fullscreen' do not go together"},
+    {{"--windowed", "--root"}, nullptr, nullptr, "'--windowed' and '--root' do not go together"},
+    {{"--window-id", "7", "--fullscreen"},
+     nullptr,
+     nullptr,
+     "'--window-id' and '--fullscreen' do not go together"},
+    // A screensaver's: the window xscreensaver names in the environment, else the desktop's own.
+    {{"--root"}, nullptr, nullptr, "", GivenWindow, 0},
+    {{"-root"}, nullptr, nullptr, "", GivenWindow, 0},
+    {{"--root", "pictures"}, nullptr, "pictures", "", GivenWindow, 0},
+    {{"pictures", "-root"}, nullptr, "pictures", "", GivenWindow, 0},
+    {{"--root"}, nullptr, nullptr, "", GivenWindow, 0x2a00007, "0x2A00007"},
+    {{"--root"}, nullptr, nullptr, "", GivenWindow, 0x2a00007, "0x2a00007"},
+    {{"--root"}, nullptr, nullptr, "", GivenWindow, 44040199, "44040199"},
+    {{"--root"}, nullptr, nullptr, "", GivenWindow, 0, ""},
+    {{"--root"},
+     nullptr,
+     nullptr,
+     "XSCREENSAVER_WINDOW is not a window id: 'root'",
+     GivenWindow,
+     0,
+     "root"},
+    // Only a show in a given window reads the environment.
+    {{"--windowed"}, nullptr, nullptr, "", Windowed, 0, "root"},
+    {{}, nullptr, nullptr, "", LaunchMode{}, 0, "0x2a00007"},
+    // A window by its id, hex as xscreensaver writes it or decimal; it wins over --root and the
+    // environment, in any order, as a screensaver's preview passes all three.
+    {{"--window-id", "0x2a00007"}, nullptr, nullptr, "", GivenWindow, 0x2a00007},
+    {{"-window-id", "0X2A00007"}, nullptr, nullptr, "", GivenWindow, 0x2a00007},
+    {{"--window-id", "44040199", "pictures"}, nullptr, "pictures", "", GivenWindow, 0x2a00007},
+    {{"--root", "--window-id", "0x2a00007"},
+     nullptr,
+     nullptr,
+     "",
+     GivenWindow,
+     0x2a00007,
+     "0x1000001"},
+    {{"--window-id", "0x2a00007", "-root"},
+     nullptr,
+     nullptr,
+     "",
+     GivenWindow,
+     0x2a00007,
+     "0x1000001"},
+    {{"--window-id", "0xffffffff"}, nullptr, nullptr, "", GivenWindow, 0xffffffff},
+    {{"--window-id", "0x2a00007", "--window-id", "5"}, nullptr, nullptr, "", GivenWindow, 5},
+    {{"--window-id"}, nullptr, nullptr, "'--window-id' needs a window id"},
+    {{"pictures", "-window-id"}, nullptr, nullptr, "'--window-id' needs a window id"},
+    {{"--window-id", ""}, nullptr, nullptr, "'' is not a window id"},
+    {{"--window-id", "0"}, nullptr, nullptr, "'0' is not a window id"},
+    {{"--window-id", "0x"}, nullptr, nullptr, "'0x' is not a window id"},
+    {{"--window-id", "-5"}, nullptr, nullptr, "'-5' is not a window id"},
+    {{"--window-id", "12ab"}, nullptr, nullptr, "'12ab' is not a window id"},
+    {{"--window-id", "0x100000000"}, nullptr, nullptr, "'0x100000000' is not a window id"},
+    {{"--window-id", "pictures"}, nullptr, nullptr, "'pictures' is not a window id"},
+    {{"--window-id", "--root"}, nullptr, nullptr, "'--root' is not a window id"},
 };
 
 // The case's arguments as its test's name: letters and digits kept, everything else one
@@ -70,12 +151,16 @@ TEST_P(CommandLineReading, AsItsTableSays) {
     const CommandLineCase& c = GetParam();
     std::vector<const char*> argv = {"ovelin"};
     argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-    const CommandLine commandLine = parseCommandLine(static_cast<int>(argv.size()), argv.data());
+    const CommandLine commandLine =
+        parseCommandLine(static_cast<int>(argv.size()), argv.data(), c.saverWindow);
     EXPECT_EQ(commandLine.error, c.error);
     EXPECT_STREQ(commandLine.option != nullptr ? commandLine.option->name : nullptr, c.option);
-    // What a refused command line names as its folder is never used.
-    if (commandLine.error.empty()) {
+    // What a refused command line, or one that runs an option, names as its folder and its way
+    // to start is never used.
+    if (commandLine.error.empty() && commandLine.option == nullptr) {
         EXPECT_STREQ(commandLine.folder, c.folder);
+        EXPECT_EQ(commandLine.start.mode, c.mode);
+        EXPECT_EQ(commandLine.start.window, c.window);
     }
 }
 

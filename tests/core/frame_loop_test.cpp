@@ -184,4 +184,46 @@ TEST_F(FrameLoopTest, QuitEndsTheLoopAfterItsPass) {
     }
 }
 
+// Told to wait, a pass that finds the queue empty and no frame due waits until the first reading
+// the pacing test lets draw, and nothing else changes: the same passes draw, from the same
+// readings. Told nothing, the loop polls. A message is served before any wait.
+TEST_F(FrameLoopTest, WaitsBetweenFramesOnlyWhenToldTo) {
+    const std::vector<std::string> frame{"counterNow", "counterNow", "counterNow", "drawScene",
+                                         "swapBuffers"};
+    for (bool waits : {true, false}) {
+        SCOPED_TRACE(waits ? "waiting" : "polling");
+        resetRecording();
+        frameLoop = {};
+        frameLoop.waitsBetweenFrames = waits;
+        recordingClock.counter = 1'000'000;
+        scriptMessage(2, &testWindow, WM_KEYDOWN, 'A');
+        scriptMessage(5, nullptr, WM_QUIT);
+
+        runFrameLoop(testContext);
+
+        std::vector<std::string> expected{"counterNow"};
+        expected.insert(expected.end(), frame.begin(), frame.end());
+        expected.push_back("procedure");
+        expected.push_back("counterNow");
+        if (waits) {
+            expected.push_back("waitEventsUntil");
+            expected.insert(expected.end(), frame.begin(), frame.end());
+        } else {
+            // The counter stands still here: without a wait no time passes.
+            expected.push_back("counterNow");
+        }
+        EXPECT_EQ(recordedCallNames(), expected);
+        if (waits) {
+            // 1,000,000 + 166,666.671875 ticks, to the next whole tick.
+            EXPECT_EQ(countCalls("waitEventsUntil"), 1);
+            for (const RecordedCall& call : recordedCalls) {
+                if (call.name == "waitEventsUntil") {
+                    EXPECT_EQ(call.numbers, (std::vector<int64_t>{1'166'667}));
+                }
+            }
+            EXPECT_EQ(frameLoop.lastFrameTicks, 1'166'667);
+        }
+    }
+}
+
 } // namespace

@@ -21,8 +21,11 @@ err=$work/err.txt
 pid=
 shows=
 panel=
-watcher=
 mapsWatcher=
+ownWindow=
+saver=
+saverHome=
+watchers=
 preload=
 programEnv=
 closed=
@@ -33,7 +36,17 @@ desktop=
 . "$(dirname "$0")/../support/desktop.sh"
 
 "$demoPictures" "$work"
-trap 'for show in $shows; do kill -9 $show 2>/dev/null || true; done; for helper in $panel $mapsWatcher; do kill $helper 2>/dev/null; done; true' EXIT
+cleanUp() {
+    # xscreensaver takes its own processes down with it.
+    [ -z "$saver" ] || kill $saver 2>/dev/null || true
+    for process in $shows "$ownWindow" $watchers; do
+        [ -z "$process" ] || kill -9 $process 2>/dev/null || true
+    done
+    for helper in $panel $mapsWatcher; do kill $helper 2>/dev/null; done
+    [ -z "$saverHome" ] || rm -rf "$saverHome"
+    true
+}
+trap cleanUp EXIT
 
 running() { kill -0 $pid 2>/dev/null; }
 
@@ -84,11 +97,23 @@ step_video_driver() {
     fi
 }
 
-# Starts the program in the pictures' folder, as the steps before have set it up. A background
-# job of a script starts with SIGINT ignored; it is put back as a terminal would. A crash leaves no
+# A window of the test's own, as a screensaver's manager or a settings dialog's preview gives one
+# to draw in: WIDTHxHEIGHT, or the screen's size (screen), at the top left; sets $window.
+step_own_window() {
+    size=$1
+    [ "$size" != screen ] || size=$("$probe" screen | cut -d' ' -f1)
+    "$probe" window "$size" >"$work/own-window.txt" &
+    ownWindow=$!
+    within 10 test -s "$work/own-window.txt" || fail "no window of the test's own"
+    window=$(cat "$work/own-window.txt")
+}
+
+# launch ARGUMENT...: starts the program in the pictures' folder with the ARGUMENTs, as the steps
+# before have set it up, with XSCREENSAVER_WINDOW=$saverWindow where that is set. A background job
+# of a script starts with SIGINT ignored; it is put back as a terminal would. A crash leaves no
 # core file in the pictures' folder. Each program started is a show of the case's, numbered from 1
 # in the order they started (see on).
-step_launch() {
+launch() {
     # The desktop as the first start found it, for desktop-back.
     [ -n "$desktop" ] || desktop=$(desktopNow)
     ulimit -c 0
@@ -96,19 +121,47 @@ step_launch() {
         cd "$work"
         [ -z "$addressSpace" ] || ulimit -v $((addressSpace * 1024))
         for descriptor in $closed; do eval "exec $descriptor>&-"; done
-        exec ${processors:+taskset -c $processors} env --default-signal=INT \
+        exec ${processors:+taskset -c $processors} env -u XSCREENSAVER_WINDOW \
+            --default-signal=INT ${saverWindow:+XSCREENSAVER_WINDOW=$saverWindow} \
             ${preload:+"LD_LIBRARY_PATH=${fastClock%/*}" "LD_PRELOAD=$preload" FAST_CLOCK=4} \
-            $programEnv "$ovelin"
+            $programEnv "$ovelin" "$@"
     ) >"$out" 2>"$err" &
     pid=$!
     showPid=$pid
     shows="$shows $pid"
 }
 
-# Starts the program and waits for its dialog.
+# Starts the program, with no arguments.
+step_launch() {
+    saverWindow=
+    launch
+}
+
+# Starts the program (see launch). HOW is nothing, for the dialog, which it waits for; an option
+# that starts the show without it (--windowed, --fullscreen); or how a screensaver's hack is
+# started, given the folder: window-id, in the window of the test's own by its id; root-env,
+# --root with that window in XSCREENSAVER_WINDOW; root, on the root window, which becomes
+# $window. A show in a given window is then looked for in it (see fitted).
 step_start() {
-    step_launch
-    findDialog
+    monitorSize
+    screenBefore=$("$probe" screen)
+    saverWindow=
+    case ${1:-} in
+    window-id) set -- --window-id "$window" "$work" ;;
+    root-env)
+        set -- --root "$work"
+        saverWindow=$window
+        ;;
+    root)
+        set -- -root "$work"
+        window=$(xwininfo -root | sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\).*/\1/p')
+        ;;
+    esac
+    launch "$@"
+    case ${1:-} in
+    '') findDialog ;;
+    --window-id | --root | -root) fitted ;;
+    esac
 }
 
 # The steps from here on are about show NUMBER, in the order they started.
@@ -117,11 +170,22 @@ step_on() {
     showPid=$pid
 }
 
-# From here on, whether a display window is ever made (see no-show-seen).
-step_watch_for_show() {
-    "$probe" watch "$showTitle" 3 >"$work/watch.txt" &
-    watcher=$!
-    within 10 grep -q watching "$work/watch.txt" || fail "the watcher did not start"
+# From here on, whether a window titled as the program's WHAT (show, dialog, box) is ever made
+# (see unseen).
+step_watch() {
+    eval "title=\$${1}Title"
+    "$probe" watch "$title" 60 >"$work/watch-$1.txt" &
+    eval "watcher_$1=$!"
+    watchers="$watchers $!"
+    within 10 grep -q watching "$work/watch-$1.txt" || fail "the watcher did not start"
+}
+
+# No window titled as the program's WHAT was made from the watch until now.
+step_unseen() {
+    eval "watcher=\$watcher_$1"
+    kill -TERM $watcher
+    wait $watcher
+    grep -q unseen "$work/watch-$1.txt" || fail "a window of the $1's title was made"
 }
 
 # From here on, every time a window titled as the dialog is mapped (see dialog-mapped-once).
@@ -512,6 +576,90 @@ step_no_bus_launched() {
     done
 }
 
+# --- A screensaver's show.
+
+# xscreensaver itself, as an unprivileged user (it will not run as root) in a home of its own,
+# whose settings name the show, given the pictures' folder, as its only hack, in xscreensaver's
+# OpenGL visual, with no fading and no lock. The show and its pictures are copied where that user
+# can reach them, wherever the build lies. xscreensaver's log, the show's stderr among it, is
+# what a failure prints.
+step_xscreensaver() {
+    saverHome=$(mktemp -d)
+    mkdir "$saverHome/pictures"
+    cp "$ovelin" "$saverHome/ovelin"
+    cp "$work"/Image*.jpg "$saverHome/pictures/"
+    cat >"$saverHome/.xscreensaver" <<EOF
+mode: one
+selected: 0
+timeout: 1:00:00
+lock: False
+fade: False
+unfade: False
+splash: False
+dpmsEnabled: False
+programs: GL: "Ovelin" $saverHome/ovelin --root $saverHome/pictures \n
+EOF
+    chown -R 65534:65534 "$saverHome"
+    chmod 755 "$saverHome"
+    err=$work/xscreensaver.txt
+    asSaverUser xscreensaver -no-splash >"$err" 2>&1 &
+    saver=$!
+    within 10 asSaverUser xscreensaver-command -time >/dev/null 2>&1 || fail "xscreensaver is not up"
+}
+
+asSaverUser() {
+    env HOME="$saverHome" setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
+}
+
+# xscreensaver blanks the screen and starts the show in its window; sets $pid (the show's, which
+# xscreensaver started), $window (xscreensaver's, as the show's environment names it) and where
+# the drawing area lies in it (see fitted). The screen as it was before is kept for deactivate.
+step_activate() {
+    "$probe" snapshot "$work/screen-before" || fail "no snapshot of the screen"
+    asSaverUser xscreensaver-command -activate >/dev/null || fail "xscreensaver refused -activate"
+    within 10 eval 'pid=$(pgrep -f "^$saverHome/ovelin --root")' || fail "xscreensaver started no show"
+    window=$(tr '\0' '\n' <"/proc/$pid/environ" | sed -n 's/^XSCREENSAVER_WINDOW=//p')
+    [ -n "$window" ] || fail "xscreensaver gave the show no window"
+    fitted
+}
+
+# xscreensaver unblanks: the show has ended and the screen is as it was before the blanking.
+step_deactivate() {
+    asSaverUser xscreensaver-command -deactivate >/dev/null || fail "xscreensaver refused -deactivate"
+    within 10 eval '! kill -0 $pid 2>/dev/null' || fail "the show still runs after the unblanking"
+    pid=
+    "$probe" same "$work/screen-before" 10 || fail "the screen is not as it was before the blanking"
+}
+
+# The screen keeps the size and millimetres it had before the program started, and no guardian
+# runs: the display mode is left alone.
+step_screen_kept() {
+    [ "$("$probe" screen)" = "$screenBefore" ] ||
+        fail "the screen is $("$probe" screen), not $screenBefore"
+    ! pgrep -f "^ovelin --display-guardian $showPid\$" >/dev/null || fail "a guardian runs"
+}
+
+# The window the show was given is there and shown once the show has ended, not destroyed.
+step_window_left() {
+    xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' ||
+        fail "the given window was not left as it was given"
+}
+
+# The picture N that failed is told in one line on stderr that names it and its folder.
+step_says_reason() {
+    [ "$(grep -c '^ovelin: ' "$err")" = 1 ] && grep -q "^ovelin: Image$1.jpg in $work: " "$err" ||
+        fail "not one line that names Image$1.jpg"
+}
+
+# Given a window id that names no window: one clear line, status 1.
+step_no_such_window() {
+    status=0
+    "$ovelin" --window-id 0x1ffffff0 "$work" >"$out" 2>"$err" || status=$?
+    [ "$status" = 1 ] || fail "status $status, not 1"
+    [ "$(wc -l <"$err")" = 1 ] && grep -q "there is no window 0x1ffffff0" "$err" ||
+        fail "not one clear line"
+}
+
 # --- Endings.
 
 # Ends the running show by ENDING (escape, close for the window manager's close, close-request
@@ -521,11 +669,12 @@ step_end() {
     escape) input key Escape ;;
     close) wmctrl -c "$showTitle" ;;
     close-request) "$sendClose" "$window" ;;
+    window-gone) kill $ownWindow ;;
     *) kill -"$1" $pid ;;
     esac
     ended 5 "$1"
     case $1 in
-    escape | close | close-request | INT | TERM | HUP) expected=0 ;;
+    escape | close | close-request | window-gone | INT | TERM | HUP) expected=0 ;;
     SEGV) expected=139 ;;
     ABRT) expected=134 ;;
     BUS) expected=135 ;;
@@ -540,11 +689,6 @@ step_end() {
 step_ends() {
     ended 10 "what went before"
     [ "$status" = "$1" ] || fail "status $status, not $1"
-}
-
-step_no_show_seen() {
-    wait $watcher
-    grep -q unseen "$work/watch.txt" || fail "a display window was made"
 }
 
 # No OpenGL: one line on stderr that says so and names GLX.

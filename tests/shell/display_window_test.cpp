@@ -54,8 +54,8 @@ TEST_F(DisplayWindowTest, WindowedIsCentredByTheDrawingAreaTruncating) {
         recordingScreen = c.screen;
         createDisplayWindow(Windowed);
         const RecordedCall& create = firstCall("createWindow");
-        EXPECT_EQ(create.numbers,
-                  (std::vector<int64_t>{WS_EX_APPWINDOW, 0x90CA0000, c.x, c.y, c.width, c.height}));
+        EXPECT_EQ(create.numbers, (std::vector<int64_t>{WS_EX_APPWINDOW, 0x90CA0000, c.x, c.y,
+                                                        c.width, c.height, 0}));
         EXPECT_EQ(create.text, "OGL|Ovelin");
         EXPECT_EQ(countCalls("showCursor"), 0);
         EXPECT_EQ(countCalls("changeDisplayMode"), 0);
@@ -101,6 +101,23 @@ TEST_F(DisplayWindowTest, MakesTheWindowStepByStep) {
     }
 }
 
+// In another program's window: a child of it, made with neither the pointer nor the display
+// mode touched, and the keyboard left where that program put it.
+TEST_F(DisplayWindowTest, InAGivenWindowIsAChildOfItAndLeavesTheDesktopAlone) {
+    const WindowHandle window = createDisplayWindow(GivenWindow, 0x2a00007);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(recordedCallNames(),
+              (std::vector<std::string>{"registerWindowClass", "createWindow", "getDC",
+                                        "choosePixelFormat", "setPixelFormat", "createGLContext",
+                                        "makeCurrent", "windowSystemExtensions", "showWindow"}));
+    EXPECT_EQ(firstCall("createWindow").numbers,
+              (std::vector<int64_t>{0, WS_CHILD | WS_VISIBLE, 0, 0, 800, 600, 0x2a00007}));
+    // A parent given with another mode is no parent.
+    resetRecording();
+    createDisplayWindow(Windowed, 0x2a00007);
+    EXPECT_EQ(firstCall("createWindow").numbers.back(), 0);
+}
+
 // Where the mode cannot be had the window covers the display as it is, and the frames fit it.
 TEST_F(DisplayWindowTest, FullscreenHidesThePointerAndAsksForTheModeWhateverTheAnswer) {
     const struct {
@@ -118,7 +135,7 @@ TEST_F(DisplayWindowTest, FullscreenHidesThePointerAndAsksForTheModeWhateverTheA
         EXPECT_EQ(firstCall("changeDisplayMode").numbers,
                   (std::vector<int64_t>{156, 0x5C0000, 32, 800, 600, 60}));
         EXPECT_EQ(firstCall("createWindow").numbers,
-                  (std::vector<int64_t>{WS_EX_TOPMOST, 0x90000000, 0, 0, c.width, c.height}));
+                  (std::vector<int64_t>{WS_EX_TOPMOST, 0x90000000, 0, 0, c.width, c.height, 0}));
     }
 }
 
@@ -188,7 +205,7 @@ TEST_F(DisplayWindowTest, StopsAtTheFirstStepThatGivesNoContextAndSaysWhich) {
         {"not current", [] { recordingDisplay.contextCurrent = false; }, "makeCurrent",
          "cannot make the OpenGL context current"},
     };
-    for (LaunchMode mode : {Fullscreen, Windowed}) {
+    for (LaunchMode mode : {Fullscreen, Windowed, GivenWindow}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << " in mode " << mode);
             resetRecording();
@@ -210,6 +227,7 @@ TEST_F(DisplayWindowTest, ShutdownRestoresTheDisplayThenThePointerInFullscreenOn
     } const cases[] = {
         {Fullscreen, {"restoreDisplayMode", "showCursor", "unregisterWindowClass"}},
         {Windowed, {"unregisterWindowClass"}},
+        {GivenWindow, {"unregisterWindowClass"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);

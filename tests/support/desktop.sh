@@ -79,14 +79,19 @@ checkNoDisplay() {
     done
 }
 
-# findDialog: waits for the launch dialog and sets $dialog; the monitor the program's windows go
-# on (RandR's primary, else the first), $monitorX, $monitorY, $screenWidth and $screenHeight; and
-# the corner of the dialog's client area on the screen, $left and $top, where the window manager
-# put it.
-findDialog() {
-    dialog=$("$probe" find "$dialogTitle" 10) || fail "no launch dialog on the screen"
+# monitorSize: the monitor the program's windows go on (RandR's primary, else the first):
+# $monitorX, $monitorY, $screenWidth and $screenHeight.
+monitorSize() {
     set -- $("$probe" monitors)
     monitorX=$1 monitorY=$2 screenWidth=$3 screenHeight=$4
+}
+
+# findDialog: waits for the launch dialog and sets $dialog; the monitor the program's windows go
+# on (see monitorSize); and the corner of the dialog's client area on the screen, $left and $top,
+# where the window manager put it.
+findDialog() {
+    dialog=$("$probe" find "$dialogTitle" 10) || fail "no launch dialog on the screen"
+    monitorSize
     set -- $("$probe" geometry "$dialog")
     left=$1
     top=$2

@@ -10,7 +10,8 @@
 //   very moment (the server grabbed) no window titled OTHER exists and the window manager's list
 //   names none, 1 otherwise.
 // x_probe watch TITLE SECONDS: prints "watching" once it watches, then "seen" if a window titled
-//   TITLE exists within SECONDS, "unseen" otherwise.
+//   TITLE exists within SECONDS, "unseen" otherwise; SIGTERM ends the watch early, once the
+//   windows made before it have been looked at.
 // x_probe maps TITLE: prints "watching" once it watches, then a line "WIDTH HEIGHT CLASS" each
 //   time a window titled TITLE is mapped (its size, and its WM_CLASS class, "-" for none, as they
 //   are at that moment), until it is killed. A window on the root that is gone before it can be
@@ -39,6 +40,12 @@
 // x_probe monitors: prints each monitor of the screen, "X Y WIDTH HEIGHT", RandR's primary first
 //   (the first where none is primary), one a line.
 // x_probe screen: prints the screen's size in pixels and millimetres, "1024x768 270x203".
+// x_probe window WIDTHxHEIGHT: puts up a plain window of that size at the top left of the screen,
+//   of the screen's default visual and a mid-grey background that the server paints, prints its
+//   id once it shows and keeps it up until it is killed (as a screensaver's manager or a settings
+//   dialog's preview gives a window to draw in).
+// x_probe snapshot FILE: writes the screen's pixels to FILE.
+// x_probe same FILE SECONDS: waits until the screen's pixels are those of the snapshot in FILE.
 // x_probe panel: puts up a desktop panel, a dock window 24 pixels high across the top of the
 //   screen that reserves its strip, prints its id and keeps it up until it is killed.
 #include <X11/Xatom.h>
@@ -48,12 +55,15 @@
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -187,15 +197,22 @@ int alone(const char* title, const char* other, int seconds) {
     return otherThere ? 1 : 0;
 }
 
+volatile sig_atomic_t watchEnded;
+
 // Events rather than polling: a window that lives for a moment is seen too.
 int watch(const char* title, int seconds) {
     const ::Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, False);
+    std::signal(SIGTERM, [](int) { watchEnded = 1; });
     std::puts("watching");
     std::fflush(stdout);
     bool seen = !windowsTitled(title, false).empty();
     waitFor(seconds, [&] {
+        // Told to end: what the server did before is in the queue once a round trip is over.
+        const bool ending = watchEnded != 0;
+        if (ending)
+            XSync(display, False);
         while (!seen && XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
@@ -207,7 +224,7 @@ int watch(const char* title, int seconds) {
                 seen = titled(event.xproperty.window, title);
             }
         }
-        return seen;
+        return seen || ending;
     });
     std::puts(seen ? "seen" : "unseen");
     return 0;
@@ -513,6 +530,44 @@ int screen() {
     return 0;
 }
 
+int window(int width, int height) {
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = 0x808080;
+    const ::Window window =
+        XCreateWindow(display, DefaultRootWindow(display), 0, 0, width, height, 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWBackPixel, &attributes);
+    XStoreName(display, window, "x_probe window");
+    XMapWindow(display, window);
+    XSync(display, False);
+    if (waitFor(10, [&] { return viewable(window); }) != 0)
+        return 1;
+    std::printf("0x%lx\n", window);
+    std::fflush(stdout);
+    for (;;)
+        pause(1'000'000 - 1);
+}
+
+std::vector<unsigned long> wholeScreen() {
+    const int number = DefaultScreen(display);
+    return pixels(0, 0, DisplayWidth(display, number), DisplayHeight(display, number));
+}
+
+int snapshot(const char* file) {
+    const std::vector<unsigned long> values = wholeScreen();
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(values.data()),
+              std::streamsize(values.size() * sizeof values[0]));
+    return values.empty() || !out ? 1 : 0;
+}
+
+int same(const char* file, int seconds) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<unsigned long> saved(bytes.size() / sizeof(unsigned long));
+    std::memcpy(saved.data(), bytes.data(), saved.size() * sizeof saved[0]);
+    return waitFor(seconds, [&] { return !saved.empty() && wholeScreen() == saved; });
+}
+
 int panel() {
     const int number = DefaultScreen(display);
     const int width = DisplayWidth(display, number);
@@ -607,5 +662,15 @@ int main(int argc, char** argv) {
         return screen();
     if (is(command, "panel", argc, 2))
         return panel();
+    if (is(command, "window", argc, 3)) {
+        int width = 0, height = 0;
+        if (std::sscanf(argv[2], "%dx%d", &width, &height) != 2)
+            return 2;
+        return window(width, height);
+    }
+    if (is(command, "snapshot", argc, 3))
+        return snapshot(argv[2]);
+    if (is(command, "same", argc, 4))
+        return same(argv[2], number(3));
     return 2;
 }

@@ -53,6 +53,23 @@ bool viewable(SDL_Window* window) {
     return !xWindow(window, info) || xWindowViewable(info.info.x11.display, info.info.x11.window);
 }
 
+// Another program's window is drawn in as it is: SDL makes the OpenGL context from the window's
+// own visual, which a screensaver's manager chose for OpenGL. SDL follows the size only of
+// windows it made; so the window's size changes, and its end, are asked for on SDL's connection.
+SDL_Window* drawInParent(uint64_t parent) {
+    SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+    SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<void*>(parent));
+    if (window == nullptr)
+        return nullptr;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        followWindow(info.info.x11.display, parent);
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    }
+    return window;
+}
+
 // The desktop does not ask a window before it blanks the screen or suspends, so the window is
 // asked once, as it would be asked on each occasion, and its answers hold for the whole run.
 // The screen stays on unless the default handling gets one of the blanking commands.
@@ -110,6 +127,8 @@ void startVideo() {
     // the warning box takes the focus.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The screen blanks unless the display window refuses it (askWhatTheWindowRefuses).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The end signals are the backend's own (openDisplay).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     keepDBusFromLaunchingABus();
@@ -144,8 +163,11 @@ void unregisterWindowClass(const char* className) {
 }
 
 WindowHandle createWindow(uint32_t extendedStyle, const char* className, const char* title,
-                          uint32_t style, int32_t x, int32_t y, int32_t width, int32_t height) {
+                          uint32_t style, int32_t x, int32_t y, int32_t width, int32_t height,
+                          uint64_t parent) {
     if (registeredClass.className == nullptr || std::strcmp(registeredName, className) != 0)
+        return nullptr;
+    if (parent != 0 && !isWindow(parent))
         return nullptr;
     displayWindow.window = {registeredClass.procedure, nullptr, displayWindowKind};
     displayWindow.style = style;
@@ -154,13 +176,23 @@ WindowHandle createWindow(uint32_t extendedStyle, const char* className, const c
     displayWindow.y = y;
     displayWindow.width = width;
     displayWindow.height = height;
+    displayWindow.parent = parent;
     SDL_strlcpy(displayWindow.title, title, sizeof displayWindow.title);
     displayWindow.icon = registeredClass.icon;
-    askWhatTheWindowRefuses(&displayWindow.window);
+    // The desktop asks only a top-level window before it blanks the screen or suspends.
+    if (parent == 0)
+        askWhatTheWindowRefuses(&displayWindow.window);
     return &displayWindow.window;
 }
 
 bool makeNativeDisplayWindow() {
+    if (displayWindow.parent != 0) {
+        displayWindow.window.native = drawInParent(displayWindow.parent);
+        if (displayWindow.window.native == nullptr)
+            return false;
+        reportWindowSize();
+        return true;
+    }
     // Made hidden and shown once it carries its icon, so that it never shows without it.
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if ((displayWindow.style & WS_CAPTION) != WS_CAPTION)
@@ -231,7 +263,8 @@ void bringWantedForeground() {
 
 void showDisplayWindow(WindowHandle window, int32_t command) {
     SDL_Window* native = static_cast<SDL_Window*>(window->native);
-    if (native == nullptr)
+    // A window made in another program's shows and hides with it.
+    if (native == nullptr || displayWindow.parent != 0)
         return;
     if (command == SW_HIDE) {
         SDL_HideWindow(native);
@@ -244,4 +277,13 @@ void showDisplayWindow(WindowHandle window, int32_t command) {
 
 void allowScreenBlanking() {
     SDL_EnableScreenSaver();
+}
+
+void* displayWindowConnection() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (nativeDisplayWindow() == nullptr || !SDL_GetWindowWMInfo(nativeDisplayWindow(), &info) ||
+        info.subsystem != SDL_SYSWM_X11)
+        return nullptr;
+    return info.info.x11.display;
 }

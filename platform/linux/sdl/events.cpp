@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include "platform/linux/backend.h"
 #include "platform/linux/sdl/sdl_display.h"
@@ -65,6 +66,13 @@ void pumpDisplayEvents() {
             // Whoever changed the size: a window manager, a compositor, a full-screen switch.
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 reportWindowSize();
+            break;
+        case SDL_SYSWMEVENT:
+            // Another program's window that the show was drawn in is gone: nothing is left to
+            // draw in, and the show ends as on a close.
+            if (displayWindow.parent != 0 && event.syswm.msg->subsystem == SDL_SYSWM_X11 &&
+                destroysWindow(&event.syswm.msg->msg.x11.event, displayWindow.parent))
+                postMessage(window, WM_CLOSE, 0, 0);
             break;
         }
     }

@@ -19,6 +19,7 @@ struct DeviceContextRecord {
     uint32_t style;
     uint32_t extendedStyle;
     int32_t x, y, width, height;
+    uint64_t parent; // another program's window that this one is made in; 0 for a top-level one
     char title[64];
     const IconImage* icon;
     bool foregroundWanted; // setForegroundWindow was asked and has not been done yet

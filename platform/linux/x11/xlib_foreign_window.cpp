@@ -1,0 +1,76 @@
+// Windows that other programs made: the root, whether one exists, and following one's size and
+// end, for a show that draws in a screensaver's window.
+#include <X11/Xlib.h>
+
+#include "platform/linux/backend.h"
+#include "platform/window.h"
+
+namespace {
+
+bool requestFailed;
+
+int noteFailure(Display*, XErrorEvent*) {
+    requestFailed = true;
+    return 0;
+}
+
+unsigned long followedWindow;
+int (*handlerBefore)(Display*, XErrorEvent*);
+
+// Another program may destroy its window at any moment, and the windows around it (a
+// screensaver's manager takes all of its windows down when it unblanks), even while a frame is
+// presented or SDL looks at the window: a request that names a window just gone fails, which is
+// expected, and the DestroyNotify that follows ends the show. Every other error goes where it
+// went before.
+int passOverWindowsGone(Display* display, XErrorEvent* error) {
+    if (error->resourceid == followedWindow || error->error_code == BadWindow ||
+        error->error_code == BadDrawable)
+        return 0;
+    return handlerBefore != nullptr ? handlerBefore(display, error) : 0;
+}
+
+} // namespace
+
+uint64_t desktopWindow() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return 0;
+    const uint64_t root = DefaultRootWindow(display);
+    XCloseDisplay(display);
+    return root;
+}
+
+// On a connection of its own, so that the error for a window that is not there reaches the
+// handler here and no other.
+bool isWindow(uint64_t id) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    requestFailed = false;
+    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(noteFailure);
+    XWindowAttributes attributes;
+    const bool found = XGetWindowAttributes(display, id, &attributes) != 0;
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return found && !requestFailed;
+}
+
+void followWindow(void* display, unsigned long window) {
+    auto* x = static_cast<Display*>(display);
+    followedWindow = window;
+    handlerBefore = XSetErrorHandler(passOverWindowsGone);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(x, window, &attributes) != 0)
+        XSelectInput(x, window, attributes.your_event_mask | StructureNotifyMask);
+}
+
+bool destroysWindow(const void* event, unsigned long window) {
+    const auto* x = static_cast<const XEvent*>(event);
+    return x->type == DestroyNotify && x->xdestroywindow.window == window;
+}
+
+int xEventsDescriptor(void* display) {
+    auto* x = static_cast<Display*>(display);
+    return XEventsQueued(x, QueuedAfterFlush) > 0 ? -1 : ConnectionNumber(x);
+}
