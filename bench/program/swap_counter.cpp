@@ -1,0 +1,82 @@
+// Preloaded into the programs that saver_bench.sh compares: passes every SDL_GL_SwapWindow on to
+// SDL and counts it; likewise every glXSwapBuffers and eglSwapBuffers of a program that calls
+// them itself (a GL hack of xscreensaver's: SDL calls them through pointers of its own, which
+// this does not see, so nothing is counted twice). After each frame the file named by
+// SWAP_COUNTER_FILE reads "frames first_ns last_ns" (CLOCK_MONOTONIC), through a shared mapping,
+// so that it can be read while the program runs and holds the last count however the program
+// ends (a hack ends by SIGTERM itself). The programs know nothing of this.
+#include <SDL.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+long long frames;
+long long firstNanoseconds;
+long long lastNanoseconds;
+
+constexpr size_t lineLength = 3 * 20 + 3;
+char* line; // the counter file, mapped; MAP_FAILED where there is none
+
+long long nowNanoseconds() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
+}
+
+char* mapCounterFile() {
+    const char* path = std::getenv("SWAP_COUNTER_FILE");
+    const int file = path != nullptr ? open(path, O_RDWR | O_CREAT | O_TRUNC, 0644) : -1;
+    if (file < 0 || ftruncate(file, lineLength) != 0)
+        return static_cast<char*>(MAP_FAILED);
+    void* mapped = mmap(nullptr, lineLength, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
+    close(file);
+    return static_cast<char*>(mapped);
+}
+
+void count() {
+    lastNanoseconds = nowNanoseconds();
+    if (frames++ == 0)
+        firstNanoseconds = lastNanoseconds;
+    if (line == nullptr)
+        line = mapCounterFile();
+    if (line == MAP_FAILED)
+        return;
+    char text[lineLength + 1];
+    std::snprintf(text, sizeof text, "%20lld %20lld %20lld\n", frames, firstNanoseconds,
+                  lastNanoseconds);
+    std::memcpy(line, text, lineLength);
+}
+
+} // namespace
+
+extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
+    using Swap = void (*)(SDL_Window*);
+    static const auto swap = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
+    swap(window);
+    count();
+}
+
+// Display* and GLXDrawable, without the GLX header.
+extern "C" void glXSwapBuffers(void* display, unsigned long drawable) {
+    using Swap = void (*)(void*, unsigned long);
+    static const auto swap = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "glXSwapBuffers"));
+    swap(display, drawable);
+    count();
+}
+
+// EGLDisplay and EGLSurface, and an EGLBoolean back, without the EGL header.
+extern "C" unsigned eglSwapBuffers(void* display, void* surface) {
+    using Swap = unsigned (*)(void*, void*);
+    static const auto swap = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "eglSwapBuffers"));
+    const unsigned swapped = swap(display, surface);
+    count();
+    return swapped;
+}
