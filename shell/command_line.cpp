@@ -25,6 +25,8 @@ constexpr ProgramOption programOptions[] = {
     {"--root", "-root", nullptr, "screensaver: in $XSCREENSAVER_WINDOW, or the root", nullptr,
      GivenWindow},
     {"--window-id", "-window-id", "ID", "screensaver: in the X window ID", nullptr, GivenWindow},
+    // For a settings dialog that passes every value after an option of its own.
+    {"--folder", nullptr, "FOLDER", "the pictures' folder, as FOLDER", nullptr, LaunchMode{}},
     {"--help", "-h", nullptr, "print this help and exit", printHelp, LaunchMode{}},
     {"--version", nullptr, nullptr, "print the version and exit", printVersion, LaunchMode{}},
 };
@@ -76,41 +78,52 @@ CommandLine parseCommandLine(int argc, const char* const* argv, const char* save
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
+        const ProgramOption* option = nullptr;
         if (!optionsEnded && std::strcmp(argument, "--") == 0) {
             optionsEnded = true;
-        } else if (!optionsEnded && argument[0] == '-' && argument[1] != '\0') {
-            const ProgramOption* option = findOption(argument);
+            continue;
+        }
+        if (!optionsEnded && argument[0] == '-' && argument[1] != '\0') {
+            option = findOption(argument);
             if (option == nullptr || option->run != nullptr) {
                 commandLine.option = option;
                 if (option == nullptr)
                     commandLine.error = "unknown option " + quoted(argument);
                 return commandLine;
             }
-            if (startedBy != nullptr && startedBy->start != option->start) {
-                commandLine.error = quoted(startedBy->name) + " and " + quoted(option->name) +
-                                    " do not go together";
-                return commandLine;
-            }
-            startedBy = option;
-            commandLine.start.mode = option->start;
             if (option->value != nullptr) {
                 if (i + 1 == argc) {
-                    commandLine.error = quoted(option->name) + " needs a window id";
+                    commandLine.error =
+                        quoted(option->name) + " needs " + option->value + " after it";
                     return commandLine;
                 }
-                commandLine.start.window = windowId(argv[++i]);
-                if (commandLine.start.window == 0) {
-                    commandLine.error = quoted(argv[i]) + " is not a window id";
-                    return commandLine;
-                }
-                windowGiven = true;
+                argument = argv[++i];
             }
-        } else if (commandLine.folder != nullptr) {
-            commandLine.error =
-                "more than one folder: " + quoted(commandLine.folder) + " and " + quoted(argument);
-            return commandLine;
-        } else {
+        }
+        // A folder: on its own, or after --folder.
+        if (option == nullptr || option->start == 0) {
+            if (commandLine.folder != nullptr) {
+                commandLine.error = "more than one folder: " + quoted(commandLine.folder) +
+                                    " and " + quoted(argument);
+                return commandLine;
+            }
             commandLine.folder = argument;
+            continue;
+        }
+        if (startedBy != nullptr && startedBy->start != option->start) {
+            commandLine.error =
+                quoted(startedBy->name) + " and " + quoted(option->name) + " do not go together";
+            return commandLine;
+        }
+        startedBy = option;
+        commandLine.start.mode = option->start;
+        if (option->value != nullptr) {
+            commandLine.start.window = windowId(argument);
+            if (commandLine.start.window == 0) {
+                commandLine.error = quoted(argument) + " is not a window id";
+                return commandLine;
+            }
+            windowGiven = true;
         }
     }
     // xscreensaver names its window in the environment; without it the desktop's own is drawn on.

@@ -19,8 +19,8 @@ struct ShowStart {
 
 // An option: its name and the other spelling it is known by (null for none), the name of the
 // value that follows it (null when it takes none), its line in the usage (null to leave it out),
-// and what it does: runs in place of the show, returning the exit status, or, with no `run`,
-// starts the show in `start`.
+// and what it does: runs in place of the show, returning the exit status; or, with no `run`,
+// starts the show in `start`; or, with neither, names the folder.
 struct ProgramOption {
     const char* name;
     const char* otherName;
@@ -40,12 +40,12 @@ struct CommandLine {
 
 // Reads the arguments after the program's name, left to right: an option that runs in place of
 // the show is the answer, whatever follows it; an argument that starts with '-' and is no option,
-// an option without its value, a second folder, or two different ways to start refuse the command
-// line. After "--" every argument is a folder. --root draws in the window that `saverWindow` (the
-// value of XSCREENSAVER_WINDOW, null when it is unset) names, on the desktop's own window when
-// there is none; --window-id names the window itself and wins over --root, as a screensaver's
-// preview passes both. Does not look at the folder or the window: whether they are there is
-// known only when they are used.
+// an option without its value, a second folder (on its own or by --folder), or two different ways
+// to start refuse the command line. After "--" every argument is a folder. --root draws in the
+// window that `saverWindow` (the value of XSCREENSAVER_WINDOW, null when it is unset) names, on the
+// desktop's own window when there is none; --window-id names the window itself and wins over
+// --root, as a screensaver's preview passes both. Does not look at the folder or the window:
+// whether they are there is known only when they are used.
 CommandLine parseCommandLine(int argc, const char* const* argv, const char* saverWindow);
 
 // The folder a show in a given window takes its pictures from when none is given: the install's

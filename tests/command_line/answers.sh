@@ -37,12 +37,14 @@ expect 0 out '^      --version +print the version and exit$' --help
 expect 0 out '^Usage: ovelin \[OPTION\.\.\.\] \[FOLDER\]$' -h
 expect 0 out '^  -window-id, --window-id ID +screensaver: in the X window ID$' --help
 expect 0 out '^      --windowed +start the show in a window, without the dialog$' --help
+expect 0 out "^      --folder FOLDER +the pictures' folder, as FOLDER\$" --help
 expect 0 out '^screensaver \(--root, --window-id\) the demo pictures installed with the program\.$' --help
 expect 0 out "^ovelin $version\$" --version
 expect 0 out "^ovelin $version\$" folder --version
 expect 2 err "^ovelin: unknown option '--no-such-option'\$" --no-such-option
 expect 2 err '^Usage: ovelin \[OPTION\.\.\.\] \[FOLDER\]$' --no-such-option
-expect 2 err "^ovelin: '--window-id' needs a window id\$" folder --window-id
+expect 2 err "^ovelin: '--window-id' needs ID after it\$" folder --window-id
+expect 2 err "^ovelin: cannot enter the folder 'missing': No such file or directory\$" --folder missing
 expect 2 err "^ovelin: 'folder' is not a window id\$" --window-id folder
 expect 2 err "^ovelin: '--fullscreen' and '--root' do not go together\$" --fullscreen --root
 expect 2 err "^ovelin: more than one folder: 'folder' and 'folder'\$" folder folder
