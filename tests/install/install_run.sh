@@ -3,7 +3,8 @@
 # scratch prefix in WORKDIR, whose path is long and has spaces, quotes, a dollar sign and letters
 # beyond ASCII, and checks one side of it:
 #  files       what is installed: the program, the menu entry, the icons, the man page, the
-#              software centres' entry, the licence, the demo pictures;
+#              software centres' entry, the licence, the demo pictures, the program as
+#              xscreensaver's hack with its settings and the screensaver's entry;
 #  package     the .deb that cpack makes: lintian finds nothing in it, its binary is hardened,
 #              its dependencies and the paths its menu entry names;
 #  elsewhere   the package the same whether made twice or built from another folder; with a
@@ -11,7 +12,10 @@
 #              is, installing from it;
 #  menu_entry  the program started as the menu starts it, from the entry's Exec and Path, on the
 #              X display in DISPLAY: the dialog, "Windowed", "Run", a demo picture on the
-#              screen, Escape, status 0, and nothing written into the home folder.
+#              screen, Escape, status 0, and nothing written into the home folder;
+#  screensaver xscreensaver's settings dialog, on the X display in DISPLAY, with the hack as
+#              installed: it reads the hack's settings without a complaint, and its preview of
+#              the hack shows the demo pictures.
 set -eu
 case=$1
 cmake=$2
@@ -33,6 +37,9 @@ prefix="$work/an install prefix with spaces, 'quotes', \"double quotes\", \$doll
 id=org.ovelin.ovelin
 entry=$prefix/share/applications/$id.desktop
 pictures=$prefix/share/ovelin/pictures
+hack=$prefix/libexec/xscreensaver/ovelin
+saverEntry=$prefix/share/applications/screensavers/ovelin.desktop
+saverSettings=$prefix/share/xscreensaver/config/ovelin.xml
 sizes="32 48 64 128 256"
 # Rendered as a reader sees them, in a terminal of 80 columns that shows every letter.
 export LC_ALL=C.UTF-8 MANWIDTH=80
@@ -95,6 +102,26 @@ checkMetainfo() {
         fail "the metainfo's release is not the changelog's $version of $releaseDate"
 }
 
+# checkScreensaver PREFIX HACK: the hack under PREFIX is a link to the program there, a path
+# relative to where it lies; the screensaver's entry starts it with --root (the show in the window
+# the screensaver names) and is valid; its settings are well-formed and name it with its label.
+checkScreensaver() {
+    [ -L "$1/libexec/xscreensaver/ovelin" ] || fail "no hack in libexec/xscreensaver"
+    [ "$(readlink "$1/libexec/xscreensaver/ovelin")" = ../../bin/ovelin ] ||
+        fail "the hack is not a link to the program beside it: $(readlink "$1/libexec/xscreensaver/ovelin")"
+    desktop-file-validate "$1/share/applications/screensavers/ovelin.desktop" >"$work/validate.txt" 2>&1 ||
+        fail "the screensaver's entry is not valid: $(cat "$work/validate.txt")"
+    execArguments "$1/share/applications/screensavers/ovelin.desktop" >"$work/exec.txt"
+    printf '%s\n' "$2" --root | cmp -s - "$work/exec.txt" ||
+        fail "the screensaver's entry does not start the hack with --root: $(cat "$work/exec.txt")"
+    [ "$(entryValue "$1/share/applications/screensavers/ovelin.desktop" TryExec)" = "$2" ] ||
+        fail "the screensaver's entry does not try the hack"
+    xmllint --noout "$1/share/xscreensaver/config/ovelin.xml" 2>"$work/xmllint.txt" ||
+        fail "the hack's settings are not well-formed: $(cat "$work/xmllint.txt")"
+    grep -q '<screensaver name="ovelin" _label="Ovelin" gl="yes">' "$1/share/xscreensaver/config/ovelin.xml" ||
+        fail "the hack's settings do not name it"
+}
+
 # checkManPage PAGE PICTURES LINT_LEVEL: the man page in section 1 renders without a warning,
 # names the demo pictures' folder whole, and mandoc finds nothing at LINT_LEVEL or above.
 checkManPage() {
@@ -106,11 +133,17 @@ checkManPage() {
     for heading in SYNOPSIS OPTIONS "EXIT STATUS" ENVIRONMENT FILES AUTHORS COPYRIGHT "SEE ALSO"; do
         grep -q "^$heading\$" "$work/man.txt" || fail "the man page has no $heading"
     done
-    for variable in DISPLAY SDL_VIDEODRIVER; do
+    for variable in DISPLAY XSCREENSAVER_WINDOW SDL_VIDEODRIVER; do
         grep -q "^       $variable\$" "$work/man.txt" || fail "ENVIRONMENT does not name $variable"
     done
-    grep -q "ovelin \[FOLDER\]" "$work/man.txt" || fail "no synopsis in the man page"
+    grep -q "ovelin \[--fullscreen | --windowed\] \[FOLDER\]" "$work/man.txt" ||
+        fail "no synopsis in the man page"
     grep -q -- "-h, --help" "$work/man.txt" || fail "the man page does not name -h"
+    for option in --fullscreen --windowed "-root, --root" "-window-id, --window-id ID" \
+        "--folder FOLDER"; do
+        grep -qxF -- "       $option" "$work/man.txt" || fail "the man page does not name $option"
+    done
+    grep -qx "   As a screensaver" "$work/man.txt" || fail "the man page does not tell of the screensaver"
     # A path is printed whole, on a line of its own, however long: a reader copies it.
     grep -qxF "              $2" "$work/man.txt" || fail "the man page does not name $2 whole"
     mandoc -T lint -W "$3" "$1" >"$work/mandoc.txt" 2>&1 || true
@@ -153,7 +186,9 @@ checkFiles() {
 
     # The page's source has a line as long as the path: all but style notes.
     checkManPage "$prefix/share/man/man1/ovelin.1.gz" "$pictures" warning
+    grep -qxF "              $hack" "$work/man.txt" || fail "the man page does not name $hack whole"
     checkMetainfo "$prefix"
+    checkScreensaver "$prefix" "$hack"
     cmp -s "$prefix/share/doc/ovelin/copyright" "$source/dist/copyright" ||
         fail "no copyright file"
     zcat "$prefix/share/doc/ovelin/changelog.gz" | cmp -s - "$source/dist/changelog" ||
@@ -195,7 +230,11 @@ checkPackage() {
     printf '%s\n' /usr/bin/ovelin /usr/share/ovelin/pictures | cmp -s - "$work/exec.txt" ||
         fail "the package's menu entry does not start /usr/bin/ovelin on /usr/share/ovelin/pictures"
     checkManPage "$usr/share/man/man1/ovelin.1.gz" /usr/share/ovelin/pictures style
+    grep -qxF "              /usr/libexec/xscreensaver/ovelin" "$work/man.txt" ||
+        fail "the package's man page does not name /usr/libexec/xscreensaver/ovelin"
     checkMetainfo "$usr"
+    checkScreensaver "$usr" /usr/libexec/xscreensaver/ovelin
+    [ "$(dpkg-deb -f "$deb" Suggests)" = xscreensaver ] || fail "the package does not suggest xscreensaver"
     for size in $sizes; do
         [ -s "$usr/share/icons/hicolor/${size}x$size/apps/ovelin.png" ] ||
             fail "no $size x $size icon in the package"
@@ -334,6 +373,46 @@ checkLauncher() {
         fail "gio started $(cat "$work/launched.txt"), not what Exec says"
 }
 
+# xscreensaver's settings dialog, as an unprivileged user (it will not run as root), with the hack
+# as installed into a prefix that user can reach as its only one, and the installed settings in
+# the place it reads them from: a folder of the system's, which only a mount namespace of the
+# test's own changes. It reads them without a complaint and previews the hack, given no folder,
+# in a window of its own: the demo pictures under the ribbons.
+checkSettingsDialog() {
+    [ "$(id -u)" = 0 ] || fail "a mount namespace and another user need root"
+    saverPrefix=$(mktemp -d)
+    trap 'rm -rf "$saverPrefix"; [ -z "$pid" ] || kill $pid 2>/dev/null; true' EXIT
+    chmod 755 "$saverPrefix"
+    "$cmake" --install "$build" --prefix "$saverPrefix" >"$work/install.txt" 2>"$err" ||
+        fail "cmake --install failed"
+    saverHack=$saverPrefix/libexec/xscreensaver/ovelin
+    mkdir "$saverPrefix/home"
+    cat >"$saverPrefix/home/.xscreensaver" <<EOF
+mode: one
+selected: 0
+programs: GL: $saverHack --root \n
+EOF
+    chown -R 65534:65534 "$saverPrefix/home"
+    err=$work/settings.txt
+    unshare -m sh -c 'mount --bind "$1" /usr/share/xscreensaver/config &&
+        exec env HOME="$2" setpriv --reuid=65534 --regid=65534 --clear-groups \
+            xscreensaver-settings --debug' \
+        sh "$saverPrefix/share/xscreensaver/config" "$saverPrefix/home" >"$err" 2>&1 &
+    pid=$!
+    within 20 eval 'preview=$(pgrep -f "^$saverHack --root --window-id ")' ||
+        fail "xscreensaver-settings does not preview the hack"
+    grep -q "reading /usr/share/xscreensaver/config/ovelin.xml" "$err" ||
+        fail "xscreensaver-settings did not read the hack's settings"
+    ! grep "ovelin.xml" "$err" | grep -qv "reading /usr/share/xscreensaver/config/ovelin.xml" ||
+        fail "xscreensaver-settings complains of the hack's settings"
+    window=$(tr '\0' '\n' <"/proc/$preview/cmdline" | sed -n '/^--window-id$/{n;p;}')
+    fitted
+    showing sunset
+    kill $pid
+    within 10 eval '! kill -0 $preview 2>/dev/null' || fail "the preview outlives the settings dialog"
+    pid=
+}
+
 case $case in
 files)
     install
@@ -346,6 +425,7 @@ menu_entry)
     checkLauncher
     checkMenuEntry
     ;;
+screensaver) checkSettingsDialog ;;
 *) fail "unknown case" ;;
 esac
 exit 0

@@ -275,24 +275,6 @@ step_window() {
     fitted
 }
 
-# fitted: where the window now shows the drawing area: the largest rectangle of its shape that
-# fits, centred; sets $x, $y, $across and $down, and the bands around it, if any, are black.
-fitted() { fittedInto $("$probe" geometry "$window"); }
-
-# fittedInto X Y WIDTH HEIGHT: the same for a window there.
-fittedInto() {
-    if [ $(($3 * showHeight)) -gt $(($4 * showWidth)) ]; then
-        across=$((($4 * showWidth + showHeight / 2) / showHeight)) down=$4
-    else
-        across=$3 down=$((($3 * showHeight + showWidth / 2) / showWidth))
-    fi
-    x=$(($1 + ($3 - across) / 2)) y=$(($2 + ($4 - down) / 2))
-    bands=
-    [ $x -eq $1 ] || bands="$1,$2,$((x - $1)),$4,black,0.99 $((x + across)),$2,$((x - $1)),$4,black,0.99"
-    [ $y -eq $2 ] || bands="$1,$2,$3,$((y - $2)),black,0.99 $1,$((y + down)),$3,$((y - $2)),black,0.99"
-    [ -z "$bands" ] || "$probe" shows 10 $bands || fail "not black around the drawing area"
-}
-
 # The window manager is asked, as its user would ask it, to place the display window at X,Y with
 # the size WIDTHxHEIGHT (resized-by-wm:X,Y,WIDTHxHEIGHT), to make it full screen
 # (fullscreen-by-wm) or to maximise it (maximised-by-wm); one that obeys whatever the window's
@@ -370,22 +352,8 @@ step_closable_minimisable() {
 
 step_focus() { "$probe" focus "$showTitle" 10 || fail "the display window has not the keyboard"; }
 
-# The show runs in the drawing area: in one capture, the picture (of COLOUR) along the bottom edge,
-# where the ribbons arrive last, and every ribbon hanging from the top edge. Together, so that a
-# window not drawn yet cannot pass for the picture.
-step_show() {
-    regions=$(region 0 586 800 10 $1 0.3)
-    for column in 0 100 200 300 400 500 600 700; do
-        regions="$regions $(region $column 1 100 6 red 0.3)"
-    done
-    "$probe" shows 10 $regions || fail "no $1 picture along the bottom edge below hanging ribbons"
-}
-
-# region X Y WIDTH HEIGHT COLOUR SHARE: a region of the drawing area, given in its own 800 x 600
-# pixels, on the screen where the window shows it, for x_probe shows.
-region() {
-    echo "$((x + $1 * across / showWidth)),$((y + $2 * down / showHeight)),$(($3 * across / showWidth)),$(($4 * down / showHeight)),$5,$6"
-}
+# The show runs in the drawing area, on a picture of COLOUR (see showing).
+step_show() { showing "$1"; }
 
 # Once the show has gone past the picture that failed, the background is white behind the
 # ribbons.

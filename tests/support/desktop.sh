@@ -122,6 +122,41 @@ input() {
     DISPLAY=${SCREEN_DISPLAY:-$DISPLAY} xdotool "$@"
 }
 
+# fitted: where the window $window now shows the drawing area: the largest rectangle of its shape
+# that fits, centred; sets $x, $y, $across and $down, and the bands around it, if any, are black.
+fitted() { fittedInto $("$probe" geometry "$window"); }
+
+# fittedInto X Y WIDTH HEIGHT: the same for a window there.
+fittedInto() {
+    if [ $(($3 * showHeight)) -gt $(($4 * showWidth)) ]; then
+        across=$((($4 * showWidth + showHeight / 2) / showHeight)) down=$4
+    else
+        across=$3 down=$((($3 * showHeight + showWidth / 2) / showWidth))
+    fi
+    x=$(($1 + ($3 - across) / 2)) y=$(($2 + ($4 - down) / 2))
+    bands=
+    [ $x -eq $1 ] || bands="$1,$2,$((x - $1)),$4,black,0.99 $((x + across)),$2,$((x - $1)),$4,black,0.99"
+    [ $y -eq $2 ] || bands="$1,$2,$3,$((y - $2)),black,0.99 $1,$((y + down)),$3,$((y - $2)),black,0.99"
+    [ -z "$bands" ] || "$probe" shows 10 $bands || fail "not black around the drawing area"
+}
+
+# region X Y WIDTH HEIGHT COLOUR SHARE: a region of the drawing area, given in its own 800 x 600
+# pixels, on the screen where the window shows it, for x_probe shows.
+region() {
+    echo "$((x + $1 * across / showWidth)),$((y + $2 * down / showHeight)),$(($3 * across / showWidth)),$(($4 * down / showHeight)),$5,$6"
+}
+
+# showing COLOUR: the show runs in the drawing area that fitted found: in one capture, the picture
+# (of COLOUR) along the bottom edge, where the ribbons arrive last, and every ribbon hanging from
+# the top edge. Together, so that a window not drawn yet cannot pass for the picture.
+showing() {
+    regions=$(region 0 586 800 10 $1 0.3)
+    for column in 0 100 200 300 400 500 600 700; do
+        regions="$regions $(region $column 1 100 6 red 0.3)"
+    done
+    "$probe" shows 10 $regions || fail "no $1 picture along the bottom edge below hanging ribbons"
+}
+
 # hasProperty WINDOW PATTERN: the window's properties (xprop) hold a line that matches PATTERN.
 hasProperty() {
     xprop -id "$1" | grep -q -- "$2"
