@@ -143,9 +143,8 @@ step_launch() {
 # --root with that window in XSCREENSAVER_WINDOW; root, on the root window, which becomes
 # $window. A show in a given window is then looked for in it (see fitted).
 step_start() {
-    monitorSize
-    screenBefore=$("$probe" screen)
     saverWindow=
+    [ -z "${1:-}" ] || screenBefore=$("$probe" screen) || fail "no screen to look at"
     case ${1:-} in
     window-id) set -- --window-id "$window" "$work" ;;
     root-env)
@@ -161,6 +160,7 @@ step_start() {
     case ${1:-} in
     '') findDialog ;;
     --window-id | --root | -root) fitted ;;
+    *) monitorSize ;;
     esac
 }
 
