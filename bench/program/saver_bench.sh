@@ -9,7 +9,8 @@
 #    window (-window-id), with its own settings and these pictures as its image folder;
 # each over SECONDS (default 10) of showing, after the pictures are up: the CPU time of all the
 # program's threads (and of the helpers it has waited for), its share of one core, the frames
-# presented and the CPU time per frame. Then the time from a SIGTERM to the saver's exit, five
+# presented and the CPU time per frame; and the share of a core that the main thread takes alone,
+# which runs the frame loop (the renderer's threads draw the frames). Then the time from a SIGTERM to the saver's exit, five
 # times, against the 100 ms a screensaver's manager may allow a hack to end in.
 # Frames are counted by a preloaded swap_counter; nothing in the programs is changed for this.
 set -eu
@@ -49,9 +50,13 @@ within 10 test -s "$work/window"
 window=$(cat "$work/window")
 
 ticks=$(getconf CLK_TCK)
-# The CPU time, in clock ticks, of the process's threads and of the children it has waited for.
+# The CPU time, in clock ticks, of the process's threads and of the children it has waited for;
+# of its main thread alone.
 cpuTicks() {
     awk '{ print $14 + $15 + $16 + $17 }' "/proc/$1/stat"
+}
+mainThreadTicks() {
+    awk '{ print $14 + $15 }' "/proc/$1/task/$1/stat"
 }
 frames() {
     read -r count first last <"$1"
@@ -77,17 +82,20 @@ measure() {
     within 20 test -s "$work/frames"
     within 20 eval '[ "$(frames "$work/frames")" -ge 60 ]'
     cpuBefore=$(cpuTicks $pid)
+    mainBefore=$(mainThreadTicks $pid)
     framesBefore=$(frames "$work/frames")
     startedAt=$(date +%s%N)
     sleep "$seconds"
     cpuAfter=$(cpuTicks $pid)
+    mainAfter=$(mainThreadTicks $pid)
     framesAfter=$(frames "$work/frames")
     endedAt=$(date +%s%N)
-    awk -v name="$name" -v c=$((cpuAfter - cpuBefore)) -v t="$ticks" \
-        -v f=$((framesAfter - framesBefore)) -v w=$((endedAt - startedAt)) 'BEGIN {
+    awk -v name="$name" -v c=$((cpuAfter - cpuBefore)) -v m=$((mainAfter - mainBefore)) \
+        -v t="$ticks" -v f=$((framesAfter - framesBefore)) -v w=$((endedAt - startedAt)) 'BEGIN {
             cpu = c / t
-            printf "%-30s %6.2f s CPU in %.1f s: %5.1f%% of a core, %5.1f frames/s, %5.1f ms CPU per frame\n",
-                name, cpu, w / 1e9, 100 * cpu / (w / 1e9), f / (w / 1e9), 1000 * cpu / f
+            s = w / 1e9
+            printf "%-29s %6.2f s CPU in %.1f s: %5.1f%% of a core, %4.1f frames/s, %4.1f ms CPU per frame; main thread %5.1f%%\n",
+                name, cpu, s, 100 * cpu / s, f / s, 1000 * cpu / f, 100 * m / t / s
         }'
 }
 

@@ -530,13 +530,9 @@ int screen() {
     return 0;
 }
 
-int window(int width, int height) {
-    XSetWindowAttributes attributes{};
-    attributes.background_pixel = 0x808080;
-    const ::Window window =
-        XCreateWindow(display, DefaultRootWindow(display), 0, 0, width, height, 0, CopyFromParent,
-                      InputOutput, CopyFromParent, CWBackPixel, &attributes);
-    XStoreName(display, window, "x_probe window");
+// Names and shows the window, prints its id once it is viewable and keeps it until killed.
+int keepUp(::Window window, const char* name) {
+    XStoreName(display, window, name);
     XMapWindow(display, window);
     XSync(display, False);
     if (waitFor(10, [&] { return viewable(window); }) != 0)
@@ -545,6 +541,15 @@ int window(int width, int height) {
     std::fflush(stdout);
     for (;;)
         pause(1'000'000 - 1);
+}
+
+int window(int width, int height) {
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = 0x808080;
+    return keepUp(XCreateWindow(display, DefaultRootWindow(display), 0, 0, width, height, 0,
+                                CopyFromParent, InputOutput, CopyFromParent, CWBackPixel,
+                                &attributes),
+                  "x_probe window");
 }
 
 std::vector<unsigned long> wholeScreen() {
@@ -580,15 +585,7 @@ int panel() {
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STRUT_PARTIAL", False),
                     XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(strut),
                     12);
-    XStoreName(display, window, "panel");
-    XMapWindow(display, window);
-    XSync(display, False);
-    if (waitFor(10, [&] { return viewable(window); }) != 0)
-        return 1;
-    std::printf("0x%lx\n", window);
-    std::fflush(stdout);
-    for (;;)
-        pause(1'000'000 - 1);
+    return keepUp(window, "panel");
 }
 
 bool is(const char* command, const char* name, int argc, int wanted) {
