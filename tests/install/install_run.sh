@@ -407,9 +407,7 @@ EOF
         fail "xscreensaver-settings complains of the hack's settings"
     window=$(tr '\0' '\n' <"/proc/$preview/cmdline" | sed -n '/^--window-id$/{n;p;}')
     fitted
-    # The preview may have run a while before it is looked at: the first picture comes round
-    # again after the five of the cycle.
-    showing sunset 60
+    showing sunset
     kill $pid
     within 10 eval '! kill -0 $preview 2>/dev/null' || fail "the preview outlives the settings dialog"
     pid=
