@@ -3,10 +3,10 @@
 // it writes to the file named by STEP_TIMER_FILE one line a call,
 //   NAME START_NS NANOSECONDS
 // with NAME one of click (a mouse button released, as the dialog reads it from the X server),
-// video (SDL's video start), window, context, decode (libjpeg's calls), resize, upload
-// (gluBuild2DMipmaps), clear (glClear, where each frame's drawing begins) and swap (every
-// presented frame). Times are CLOCK_REALTIME, the clock
-// x_probe's first-frame time is taken on. The program itself knows nothing of this.
+// video (SDL's video start), window (with the OpenGL library's load), context, decode (libjpeg's
+// calls), resize, upload (gluBuild2DMipmaps), clear (glClear, where each frame's drawing begins)
+// and swap (every presented frame). Times are CLOCK_REALTIME, the clock x_probe's first-frame time
+// is taken on. The program itself knows nothing of this.
 #include <GL/glu.h>
 #include <SDL.h>
 #include <X11/Xlib.h>
@@ -86,6 +86,12 @@ SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, Uint
     static const auto library = next(SDL_CreateWindow, "SDL_CreateWindow");
     Timer timer{"window"};
     return library(title, x, y, w, h, flags);
+}
+
+int SDL_GL_LoadLibrary(const char* path) {
+    static const auto library = next(SDL_GL_LoadLibrary, "SDL_GL_LoadLibrary");
+    Timer timer{"window"};
+    return library(path);
 }
 
 SDL_GLContext SDL_GL_CreateContext(SDL_Window* window) {

@@ -48,6 +48,11 @@ bool setSwapInterval(int32_t interval) {
 
 int32_t choosePixelFormat(DeviceContext, const PixelFormatRequest& request) {
     startVideo();
+    // SDL loads the OpenGL library with the first OpenGL window and unloads it with the last, so
+    // each window tried would load and unload the driver again; Mesa's EGL also leaks each time
+    // it is unloaded. Held from here, the library stays loaded for the process.
+    static const bool libraryHeld = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)libraryHeld;
     for (int32_t index = 1; index <= formatCount; ++index) {
         setFormatAttributes(index, request);
         if (surfaceOffered())
