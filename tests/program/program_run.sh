@@ -27,7 +27,8 @@ saver=
 saverHome=
 watchers=
 preload=
-programEnv=
+videoDriver=
+runtimeDir=
 closed=
 addressSpace=
 processors=
@@ -90,10 +91,10 @@ step_processors() { processors=$1; }
 # The program draws through SDL's video driver NAME (x11, wayland) rather than the one it picks.
 # A desktop session has a runtime folder, where Wayland's library looks for the compositor.
 step_video_driver() {
-    programEnv="$programEnv SDL_VIDEODRIVER=$1"
+    videoDriver=$1
     if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-        mkdir -m 700 "$work/runtime"
-        programEnv="$programEnv XDG_RUNTIME_DIR=$work/runtime"
+        runtimeDir=$work/runtime
+        mkdir -m 700 "$runtimeDir"
     fi
 }
 
@@ -124,7 +125,8 @@ launch() {
         exec ${processors:+taskset -c $processors} env -u XSCREENSAVER_WINDOW \
             --default-signal=INT ${saverWindow:+XSCREENSAVER_WINDOW=$saverWindow} \
             ${preload:+"LD_LIBRARY_PATH=${fastClock%/*}" "LD_PRELOAD=$preload" FAST_CLOCK=4} \
-            $programEnv "$ovelin" "$@"
+            ${videoDriver:+SDL_VIDEODRIVER=$videoDriver} \
+            ${runtimeDir:+"XDG_RUNTIME_DIR=$runtimeDir"} "$ovelin" "$@"
     ) >"$out" 2>"$err" &
     pid=$!
     showPid=$pid
