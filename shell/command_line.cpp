@@ -150,8 +150,6 @@ void printUsage(std::FILE* stream) {
                "Options:\n",
                stream);
     for (const ProgramOption& option : programOptions) {
-        if (option.summary == nullptr)
-            continue;
         std::string names = option.otherName != nullptr ? option.otherName + std::string(", ")
                                                         : std::string("    ");
         names += option.name;

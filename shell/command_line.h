@@ -18,9 +18,9 @@ struct ShowStart {
 };
 
 // An option: its name and the other spelling it is known by (null for none), the name of the
-// value that follows it (null when it takes none), its line in the usage (null to leave it out),
-// and what it does: runs in place of the show, returning the exit status; or, with no `run`,
-// starts the show in `start`; or, with neither, names the folder.
+// value that follows it (null when it takes none), its line in the usage, and what it does: runs in
+// place of the show, returning the exit status; or, with no `run`, starts the show in `start`; or,
+// with neither, names the folder.
 struct ProgramOption {
     const char* name;
     const char* otherName;

@@ -82,8 +82,7 @@ void setWindowManagerHints(void* display, unsigned long window, uint32_t style,
                            uint32_t extendedStyle);
 
 // x11/: asks, on this connection and on top of what it asks already, for another program's
-// window's structure events: its size changes and its end. From then on a request that fails
-// because it names a window that is gone (that one, or another) is no error.
+// window's structure events: its size changes and its end.
 void followWindow(void* display, unsigned long window);
 // x11/: whether an X event (an XEvent*) says that the window was destroyed.
 bool destroysWindow(const void* event, unsigned long window);

@@ -9,11 +9,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/linux/backend.h"
 #include "platform/linux/guardian/published_layout.h"
 #include "platform/linux/guardian/shared_desktop.h"
@@ -59,19 +59,14 @@ void reapGuardianWhenItEnds() {
     sigaction(SIGCHLD, &action, nullptr);
 }
 
-long long monotonicMilliseconds() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000LL + now.tv_nsec / 1'000'000;
-}
-
 // Everything the guardian writes until it closes its end; nothing when it does not within the
 // timeout.
 std::vector<uint32_t> readClaimWords(int descriptor) {
-    const long long deadline = monotonicMilliseconds() + claimTimeoutMilliseconds;
+    const int64_t ticksPerMillisecond = counterFrequency() / 1000;
+    const int64_t deadline = counterNow() + claimTimeoutMilliseconds * ticksPerMillisecond;
     std::vector<unsigned char> bytes;
     for (;;) {
-        const long long left = deadline - monotonicMilliseconds();
+        const int64_t left = (deadline - counterNow()) / ticksPerMillisecond;
         pollfd readable{descriptor, POLLIN, 0};
         const int ready = left > 0 ? poll(&readable, 1, int(left)) : 0;
         if (ready < 0 && errno == EINTR)

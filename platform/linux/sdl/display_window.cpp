@@ -62,8 +62,7 @@ SDL_Window* drawInParent(uint64_t parent) {
     if (window == nullptr)
         return nullptr;
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    if (xWindow(window, info)) {
         followWindow(info.info.x11.display, parent);
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     }
@@ -281,9 +280,7 @@ void allowScreenBlanking() {
 
 void* displayWindowConnection() {
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (nativeDisplayWindow() == nullptr || !SDL_GetWindowWMInfo(nativeDisplayWindow(), &info) ||
-        info.subsystem != SDL_SYSWM_X11)
+    if (nativeDisplayWindow() == nullptr || !xWindow(nativeDisplayWindow(), info))
         return nullptr;
     return info.info.x11.display;
 }

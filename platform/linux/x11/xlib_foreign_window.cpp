@@ -14,21 +14,6 @@ int noteFailure(Display*, XErrorEvent*) {
     return 0;
 }
 
-unsigned long followedWindow;
-int (*handlerBefore)(Display*, XErrorEvent*);
-
-// Another program may destroy its window at any moment, and the windows around it (a
-// screensaver's manager takes all of its windows down when it unblanks), even while a frame is
-// presented or SDL looks at the window: a request that names a window just gone fails, which is
-// expected, and the DestroyNotify that follows ends the show. Every other error goes where it
-// went before.
-int passOverWindowsGone(Display* display, XErrorEvent* error) {
-    if (error->resourceid == followedWindow || error->error_code == BadWindow ||
-        error->error_code == BadDrawable)
-        return 0;
-    return handlerBefore != nullptr ? handlerBefore(display, error) : 0;
-}
-
 } // namespace
 
 uint64_t desktopWindow() {
@@ -56,10 +41,13 @@ bool isWindow(uint64_t id) {
     return found && !requestFailed;
 }
 
+// Another program may destroy its window at any moment, and the windows around it (a
+// screensaver's manager takes all of its windows down when it unblanks), even while a frame is
+// presented or SDL looks at the window: a request that names a window just gone fails, which the
+// program's error handler passes over (installXErrorHandlers), and the DestroyNotify that follows
+// ends the show.
 void followWindow(void* display, unsigned long window) {
     auto* x = static_cast<Display*>(display);
-    followedWindow = window;
-    handlerBefore = XSetErrorHandler(passOverWindowsGone);
     XWindowAttributes attributes;
     if (XGetWindowAttributes(x, window, &attributes) != 0)
         XSelectInput(x, window, attributes.your_event_mask | StructureNotifyMask);
