@@ -45,6 +45,7 @@ cleanUp() {
     done
     for helper in $panel $mapsWatcher; do kill $helper 2>/dev/null; done
     [ -z "$saverHome" ] || rm -rf "$saverHome"
+    [ -z "$runtimeDir" ] || rm -rf "$runtimeDir"
     true
 }
 trap cleanUp EXIT
@@ -89,13 +90,11 @@ step_address_space() { addressSpace=$1; }
 step_processors() { processors=$1; }
 
 # The program draws through SDL's video driver NAME (x11, wayland) rather than the one it picks.
-# A desktop session has a runtime folder, where Wayland's library looks for the compositor.
+# A desktop session has a runtime folder, where Wayland's library looks for the compositor; it is
+# short, as /run/user/UID is, since a socket's path there has at most 107 bytes.
 step_video_driver() {
     videoDriver=$1
-    if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-        runtimeDir=$work/runtime
-        mkdir -m 700 "$runtimeDir"
-    fi
+    [ -n "${XDG_RUNTIME_DIR:-}" ] || runtimeDir=$(mktemp -d)
 }
 
 # A window of the test's own, as a screensaver's manager or a settings dialog's preview gives one
