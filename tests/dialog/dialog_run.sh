@@ -7,16 +7,9 @@ set -eu
 driver=$1
 sendClose=$2
 probe=$3
-work=$4
-shift 4
-case=$(basename "$work")
-rm -rf "$work"
-mkdir -p "$work"
-out=$work/out.txt
-err=$work/err.txt
-pid=
-
 . "$(dirname "$0")/../support/desktop.sh"
+newCase "$4"
+shift 4
 
 trap '[ -z "$pid" ] || kill $pid 2>/dev/null || true' EXIT
 
@@ -25,11 +18,8 @@ step_start() {
     "$driver" >"$out" 2>"$err" &
     pid=$!
     findDialog
-    checkGeometry "$dialog" $((monitorX + (screenWidth - dialogWidth) / 2)) \
-        $((monitorY + (screenHeight - dialogHeight) / 2)) $dialogWidth $dialogHeight
+    dialogCentred
 }
-
-step_click() { click "$1"; }
 
 stillShown() {
     kill -0 $pid 2>/dev/null || fail "the dialog ended after $1"

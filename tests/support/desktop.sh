@@ -1,6 +1,6 @@
-# What the desktop tests share; sourced. The sourcing script sets $case (the case's name), $err
-# (the file that holds the program's stderr), $work (a folder of its own) and $probe (the x_probe
-# tool). Nothing here waits a fixed time before a check: every wait polls with a deadline.
+# What the desktop tests share; sourced. The sourcing script sets $probe (the x_probe tool) and
+# starts its case with newCase. Nothing here waits a fixed time before a check: every wait polls
+# with a deadline.
 
 # The program's windows, by their titles.
 dialogTitle='Intro Setup'
@@ -36,6 +36,18 @@ step_scale() {
 # The show's drawing area.
 showWidth=800
 showHeight=600
+
+# newCase WORKDIR: the case's folder, made afresh; sets $work, $case (its name), $out and $err
+# (the files that hold the program's stdout and stderr) and $pid (no program started yet).
+newCase() {
+    work=$1
+    case=$(basename "$work")
+    rm -rf "$work"
+    mkdir -p "$work"
+    out=$work/out.txt
+    err=$work/err.txt
+    pid=
+}
 
 fail() {
     echo "FAIL ($case): $*" >&2
@@ -114,6 +126,14 @@ click() {
     else
         input mousemove $((left + $1)) $((top + $2)) click 1
     fi
+}
+
+step_click() { click "$1"; }
+
+# dialogCentred: the dialog's client area is centred on the monitor the program's windows go on.
+dialogCentred() {
+    checkGeometry "$dialog" $((monitorX + (screenWidth - dialogWidth) / 2)) \
+        $((monitorY + (screenHeight - dialogHeight) / 2)) $dialogWidth $dialogHeight
 }
 
 # input XDOTOOL_COMMAND...: the pointer and the keyboard, as the user works them: through the

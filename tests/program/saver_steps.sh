@@ -1,0 +1,84 @@
+# A screensaver's show: under xscreensaver, or in a window it is given.
+# Sourced by program_run.sh, whose variables and helpers (and desktop.sh's) the steps use.
+
+# xscreensaver itself, as an unprivileged user (it will not run as root) in a home of its own,
+# whose settings name the show, given the pictures' folder, as its only hack, in xscreensaver's
+# OpenGL visual, with no fading and no lock. The show and its pictures are copied where that user
+# can reach them, wherever the build lies. xscreensaver's log, the show's stderr among it, is
+# what a failure prints.
+step_xscreensaver() {
+    saverHome=$(mktemp -d)
+    mkdir "$saverHome/pictures"
+    cp "$ovelin" "$saverHome/ovelin"
+    cp "$work"/Image*.jpg "$saverHome/pictures/"
+    cat >"$saverHome/.xscreensaver" <<EOF
+mode: one
+selected: 0
+timeout: 1:00:00
+lock: False
+fade: False
+unfade: False
+splash: False
+dpmsEnabled: False
+programs: GL: "Ovelin" $saverHome/ovelin --root $saverHome/pictures \n
+EOF
+    chown -R 65534:65534 "$saverHome"
+    chmod 755 "$saverHome"
+    err=$work/xscreensaver.txt
+    asSaverUser xscreensaver -no-splash >"$err" 2>&1 &
+    saver=$!
+    within 10 asSaverUser xscreensaver-command -time >/dev/null 2>&1 || fail "xscreensaver is not up"
+}
+
+asSaverUser() {
+    env HOME="$saverHome" setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
+}
+
+# xscreensaver blanks the screen and starts the show in its window; sets $pid (the show's, which
+# xscreensaver started), $window (xscreensaver's, as the show's environment names it) and where
+# the drawing area lies in it (see fitted). The screen as it was before is kept for deactivate.
+step_activate() {
+    "$probe" snapshot "$work/screen-before" || fail "no snapshot of the screen"
+    asSaverUser xscreensaver-command -activate >/dev/null || fail "xscreensaver refused -activate"
+    within 10 eval 'pid=$(pgrep -f "^$saverHome/ovelin --root")' || fail "xscreensaver started no show"
+    window=$(tr '\0' '\n' <"/proc/$pid/environ" | sed -n 's/^XSCREENSAVER_WINDOW=//p')
+    [ -n "$window" ] || fail "xscreensaver gave the show no window"
+    fitted
+}
+
+# xscreensaver unblanks: the show has ended and the screen is as it was before the blanking.
+step_deactivate() {
+    asSaverUser xscreensaver-command -deactivate >/dev/null || fail "xscreensaver refused -deactivate"
+    within 10 eval '! kill -0 $pid 2>/dev/null' || fail "the show still runs after the unblanking"
+    pid=
+    "$probe" same "$work/screen-before" 10 || fail "the screen is not as it was before the blanking"
+}
+
+# The screen keeps the size and millimetres it had before the program started, and no guardian
+# runs: the display mode is left alone.
+step_screen_kept() {
+    [ "$("$probe" screen)" = "$screenBefore" ] ||
+        fail "the screen is $("$probe" screen), not $screenBefore"
+    ! pgrep -f "^ovelin --display-guardian $showPid\$" >/dev/null || fail "a guardian runs"
+}
+
+# The window the show was given is there and shown once the show has ended, not destroyed.
+step_window_left() {
+    xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' ||
+        fail "the given window was not left as it was given"
+}
+
+# The picture N that failed is told in one line on stderr that names it and its folder.
+step_says_reason() {
+    [ "$(grep -c '^ovelin: ' "$err")" = 1 ] && grep -q "^ovelin: Image$1.jpg in $work: " "$err" ||
+        fail "not one line that names Image$1.jpg"
+}
+
+# Given a window id that names no window: one clear line, status 1.
+step_no_such_window() {
+    status=0
+    "$ovelin" --window-id 0x1ffffff0 "$work" >"$out" 2>"$err" || status=$?
+    [ "$status" = 1 ] || fail "status $status, not 1"
+    [ "$(wc -l <"$err")" = 1 ] && grep -q "there is no window 0x1ffffff0" "$err" ||
+        fail "not one clear line"
+}
