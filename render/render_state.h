@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "core/display_config.h"
 #include "platform/queue.h"
 
 // The render state that lasts the whole run, set once before the first frame with the display
@@ -11,18 +10,6 @@
 // from the tick count, and the rolls at their start. Leaves GL_MODELVIEW selected and identity,
 // the scene projection in force and blending off.
 void glInit(WindowHandle window);
-
-// Where the drawing area lies in a window of that size, in the window's pixels counted from its
-// bottom-left corner, as glViewport takes them: the largest rectangle of the drawing area's shape
-// that fits, centred (the band above it no higher than the one below, the one left of it no
-// wider than the one right of it). In a window of the drawing area's own size, all of it.
-struct Viewport {
-    int32_t x;
-    int32_t y;
-    int32_t width;
-    int32_t height;
-};
-Viewport drawingViewport(WindowSize window);
 
 // The pixel projection for full-screen quads: viewport over the drawing area, fitted into the
 // display window (displayWindowSize), (0, 0) at its top left and (width, height) at its bottom

@@ -4,33 +4,20 @@
 #include "platform/window.h"
 #include "res/launch_dialog_ids.h"
 #include "res/launch_dialog_template.h"
+#include "shell/launch_dialog_layout.h"
 
 LaunchMode launchChoice = Fullscreen;
-LaunchDialogRect launchDialogRect = {0, 0, 248, 160};
+LaunchDialogRect launchDialogRect = {0, 0, launchDialogDesignWidth, launchDialogDesignHeight};
 FontHandle launchDialogFont = nullptr;
 int32_t launchDialogScale = 4;
 
 namespace {
 
-// Where each control goes in the client area, in pixels, in id order: its width and height are
-// the client area's design width and height less these.
-struct ControlPlace {
-    uint32_t id;
-    int32_t x;
-    int32_t y;
-    int32_t widthLess;
-    int32_t heightLess;
-};
-constexpr ControlPlace controlLayout[] = {
-    {runButtonId, 8, 128, 140, 130},      {exitButtonId, 133, 128, 140, 130},
-    {videoModeGroupId, 8, 10, 15, 50},    {fullscreenButtonId, 80, 40, 140, 130},
-    {windowedButtonId, 80, 70, 140, 130},
-};
 constexpr int controlCount = sizeof controlLayout / sizeof controlLayout[0];
 
-// A size of the design, in pixels at 96 DPI, at the dialog's scale.
+// A size of the design at the dialog's scale.
 int32_t scaled(int32_t pixels) {
-    return (pixels * launchDialogScale + 2) / 4;
+    return scaledDesign(pixels, launchDialogScale);
 }
 
 void initialiseDialog(WindowHandle dialog) {

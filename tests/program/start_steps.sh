@@ -93,7 +93,7 @@ step_start() {
         ;;
     root)
         set -- -root "$work"
-        window=$(xwininfo -root | sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\).*/\1/p')
+        window=$("$probe" root)
         ;;
     esac
     launch "$@"
@@ -138,8 +138,5 @@ step_watch_dialog_maps() {
 # No session bus was launched for the show: libdbus's autolaunch leaves an unmapped window of
 # its own on the display, holding the bus's address, for as long as the display lives.
 step_no_bus_launched() {
-    for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ { print $1 }'); do
-        ! xprop -id "$id" _DBUS_SESSION_BUS_ADDRESS | grep -q ' = ' ||
-            fail "a session bus was launched for the show"
-    done
+    ! "$probe" holding _DBUS_SESSION_BUS_ADDRESS || fail "a session bus was launched for the show"
 }

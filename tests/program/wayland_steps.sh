@@ -11,7 +11,5 @@ step_wayland_window() {
 # waylandWindowSize: the size of the show's view in weston's scene, WIDTHxHEIGHT; fails while
 # there is none.
 waylandWindowSize() {
-    set -- $(weston-debug scene-graph 2>/dev/null | grep -A1 "role xdg_toplevel, .*top-level window '$showTitle'" |
-        sed -n 's/.*position: (\(-*[0-9]*\), \(-*[0-9]*\)) -> (\(-*[0-9]*\), \(-*[0-9]*\)).*/\1 \2 \3 \4/p')
-    [ $# = 4 ] && echo "$(($3 - $1))x$(($4 - $2))"
+    weston-debug scene-graph 2>/dev/null | "$places" wayland-window "$showTitle"
 }

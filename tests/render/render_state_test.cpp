@@ -8,6 +8,7 @@
 #include "core/scene.h"
 #include "offscreen.h"
 #include "platform/recording/recording.h"
+#include "render/drawing_viewport.h"
 #include "render/render_state.h"
 
 namespace {
@@ -59,34 +60,42 @@ TEST_F(RenderState, FlatProjectionMapsPixelsFromTheTopLeft) {
     }
 }
 
-TEST_F(RenderState, TheDrawingAreaFitsTheWindowAsTheLargestCentredRectangleOfItsShape) {
-    const struct {
-        WindowSize window;
-        Viewport expected; // from the window's bottom-left corner
-    } cases[] = {
-        {{800, 600}, {0, 0, 800, 600}},
-        {{1024, 768}, {0, 0, 1024, 768}},
-        // Wider than 4:3: bands left and right, the left one no wider.
-        {{1000, 700}, {33, 0, 933, 700}},
-        {{1920, 1080}, {240, 0, 1440, 1080}},
-        {{801, 600}, {0, 0, 800, 600}},
-        // Taller: bands above and below, the upper one no higher.
-        {{800, 601}, {0, 1, 800, 600}},
-        {{600, 900}, {0, 225, 600, 450}},
-        {{1280, 1024}, {0, 32, 1280, 960}},
-        // Smaller than the drawing area, and sides that do not divide evenly: rounded.
-        {{640, 480}, {0, 0, 640, 480}},
-        {{799, 600}, {0, 1, 799, 599}},
-        {{1, 1}, {0, 0, 1, 1}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.window.width << "x" << c.window.height);
-        const Viewport v = drawingViewport(c.window);
-        EXPECT_EQ((std::array<int32_t, 4>{v.x, v.y, v.width, v.height}),
-                  (std::array<int32_t, 4>{c.expected.x, c.expected.y, c.expected.width,
-                                          c.expected.height}));
-    }
+struct ViewportCase {
+    const char* name;
+    WindowSize window;
+    Viewport expected; // from the window's bottom-left corner
+};
+
+const ViewportCase viewportCases[] = {
+    {"own_size", {800, 600}, {0, 0, 800, 600}},
+    {"same_shape_larger", {1024, 768}, {0, 0, 1024, 768}},
+    // Wider than 4:3: bands left and right, the left one no wider.
+    {"wider", {1000, 700}, {33, 0, 933, 700}},
+    {"wide_screen", {1920, 1080}, {240, 0, 1440, 1080}},
+    {"one_column_wider", {801, 600}, {0, 0, 800, 600}},
+    // Taller: bands above and below, the upper one no higher.
+    {"one_row_taller", {800, 601}, {0, 1, 800, 600}},
+    {"taller", {600, 900}, {0, 225, 600, 450}},
+    {"five_by_four", {1280, 1024}, {0, 32, 1280, 960}},
+    // Smaller than the drawing area, and sides that do not divide evenly: rounded.
+    {"smaller", {640, 480}, {0, 0, 640, 480}},
+    {"one_column_narrower", {799, 600}, {0, 1, 799, 599}},
+    {"one_pixel", {1, 1}, {0, 0, 1, 1}},
+};
+
+class DrawingViewport : public testing::TestWithParam<ViewportCase> {};
+
+TEST_P(DrawingViewport, IsTheLargestCentredRectangleOfTheDrawingAreasShape) {
+    const Viewport v = drawingViewport(GetParam().window);
+    const Viewport& e = GetParam().expected;
+    EXPECT_EQ((std::array<int32_t, 4>{v.x, v.y, v.width, v.height}),
+              (std::array<int32_t, 4>{e.x, e.y, e.width, e.height}));
 }
+
+INSTANTIATE_TEST_SUITE_P(RenderState, DrawingViewport, testing::ValuesIn(viewportCases),
+                         [](const testing::TestParamInfo<ViewportCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(RenderState, BothProjectionsStayThoseOfTheDrawingAreaInAWindowOfAnotherSize) {
     useSurface(1000, 700);

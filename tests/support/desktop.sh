@@ -7,30 +7,26 @@ dialogTitle='Intro Setup'
 showTitle=Ovelin
 boxTitle='glInit - error !'
 
+# Where the program puts the dialog's controls and the drawing area, from its own layout code: the
+# places tool, built beside x_probe.
+places=${probe%/*}/places
+
 # The launch dialog's client area, and its controls' rectangles in it as the dialog lays them out:
 # "X Y WIDTH HEIGHT" in pixels, at the dialog's scale: in quarters of its design at 96 DPI, 4 until
 # the scale step sets another. A size of the design at that scale: scaled PIXELS.
 dialogScale=4
 scaled() { echo $((($1 * dialogScale + 2) / 4)); }
-dialogWidth=248
-dialogHeight=160
-# Each control's place, and its width and height as the client area's less these.
-controlRect() {
-    case $1 in
-    run) set -- 8 128 140 130 ;;
-    exit) set -- 133 128 140 130 ;;
-    group) set -- 8 10 15 50 ;;
-    fullscreen) set -- 80 40 140 130 ;;
-    windowed) set -- 80 70 140 130 ;;
-    esac
-    echo $(scaled $1) $(scaled $2) $((dialogWidth - $(scaled $3))) $((dialogHeight - $(scaled $4)))
+controlRect() { "$places" control "$1" $dialogScale; }
+dialogSize() {
+    set -- $(controlRect client)
+    dialogWidth=$3 dialogHeight=$4
 }
+dialogSize
 
 # The desktop's DPI makes the dialog QUARTERS quarters of its design (8 at 192 DPI).
 step_scale() {
     dialogScale=$1
-    dialogWidth=$(scaled 248)
-    dialogHeight=$(scaled 160)
+    dialogSize
 }
 
 # The show's drawing area.
@@ -148,12 +144,8 @@ fitted() { fittedInto $("$probe" geometry "$window"); }
 
 # fittedInto X Y WIDTH HEIGHT: the same for a window there.
 fittedInto() {
-    if [ $(($3 * showHeight)) -gt $(($4 * showWidth)) ]; then
-        across=$((($4 * showWidth + showHeight / 2) / showHeight)) down=$4
-    else
-        across=$3 down=$((($3 * showHeight + showWidth / 2) / showWidth))
-    fi
-    x=$(($1 + ($3 - across) / 2)) y=$(($2 + ($4 - down) / 2))
+    set -- "$@" $("$places" fitted "$@")
+    x=$5 y=$6 across=$7 down=$8
     bands=
     [ $x -eq $1 ] || bands="$1,$2,$((x - $1)),$4,black,0.99 $((x + across)),$2,$((x - $1)),$4,black,0.99"
     [ $y -eq $2 ] || bands="$1,$2,$3,$((y - $2)),black,0.99 $1,$((y + down)),$3,$((y - $2)),black,0.99"

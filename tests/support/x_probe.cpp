@@ -39,6 +39,8 @@
 //   request its owner makes on it afterwards is refused with an X error.
 // x_probe monitors: prints each monitor of the screen, "X Y WIDTH HEIGHT", RandR's primary first
 //   (the first where none is primary), one a line.
+// x_probe root: prints the root window's id.
+// x_probe holding PROPERTY: exits 0 when a window on the root holds the property PROPERTY.
 // x_probe screen: prints the screen's size in pixels and millimetres, "1024x768 270x203".
 // x_probe window WIDTHxHEIGHT: puts up a plain window of that size at the top left of the screen,
 //   of the screen's default visual and a mid-grey background that the server paints, prints its
@@ -523,6 +525,30 @@ int monitors() {
     return lines.empty() ? 1 : 0;
 }
 
+int holding(const char* name) {
+    const Atom property = XInternAtom(display, name, True);
+    ::Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (property == None ||
+        !XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return 1;
+    bool held = false;
+    for (unsigned i = 0; i < count && !held; ++i) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* value = nullptr;
+        held = XGetWindowProperty(display, children[i], property, 0, 0, False, AnyPropertyType,
+                                  &type, &format, &items, &after, &value) == Success &&
+               type != None;
+        if (value != nullptr)
+            XFree(value);
+    }
+    if (children != nullptr)
+        XFree(children);
+    return held ? 0 : 1;
+}
+
 int screen() {
     const int number = DefaultScreen(display);
     std::printf("%dx%d %dx%d\n", DisplayWidth(display, number), DisplayHeight(display, number),
@@ -655,6 +681,10 @@ int main(int argc, char** argv) {
     }
     if (is(command, "monitors", argc, 2))
         return monitors();
+    if (is(command, "root", argc, 2))
+        return std::printf("0x%lx\n", DefaultRootWindow(display)) > 0 ? 0 : 2;
+    if (is(command, "holding", argc, 3))
+        return holding(argv[2]);
     if (is(command, "screen", argc, 2))
         return screen();
     if (is(command, "panel", argc, 2))
