@@ -35,14 +35,15 @@ wanted() {
 }
 ovelin=$build/shell/ovelin
 probe=$build/tests/support/x_probe
+stats=$build/bench/stats/bench_stats
 timer=$build/bench/program/libstep_timer.so
 regressions=$here/../../fuzz/decode_picture/regressions
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+. "$here/../../tests/support/desktop.sh"
 case=bench
 err=/dev/null
-. "$here/../../tests/support/desktop.sh"
 
 # makePhotos FOLDER WIDTH HEIGHT [progressive]: Image1.jpg to Image5.jpg, five wallpaper
 # photographs cut to the aspect and enlarged, with a grain like a sensor's, at quality 92, 4:2:0.
@@ -151,85 +152,23 @@ for entry in $sets; do
         startWindowed "$folder" "$work/steps"
         click run
         seen >"$work/seen"
-        peak=$(($(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status") / 1024))
+        peak=$("$stats" peak $pid)
         stop
-        # One line a run: total, then each step in ms, the limit, the ratio, how it ended, peak.
-        # The click is the program's: the last button it saw released before SDL's start.
-        awk -v peak="$peak" '
-            FNR == NR { end = $1; seenAt = $2; next }
-            { ++n; name[n] = $1; start[n] = $2; length_[n] = $3 }
-            $1 == "video" && !clicked { clicked = lastClick }
-            $1 == "click" { lastClick = $2 }
-            END {
-                # The first frame: from its glClear to the end of the first swap.
-                for (i = 1; i <= n; ++i) {
-                    if (start[i] < clicked) continue
-                    if (name[i] == "clear" && !frameStart) frameStart = start[i]
-                    if (name[i] == "swap") { frameEnd = start[i] + length_[i]; break }
-                }
-                for (i = 1; i <= n; ++i) {
-                    if (start[i] >= clicked && name[i] != "click" && name[i] != "clear" &&
-                        name[i] != "swap")
-                        steps[name[i]] += length_[i]
-                }
-                # Behind a box, the first frame waits for the user.
-                steps["frame1"] = end == "box" ? 0 : frameEnd - frameStart
-                total = (seenAt - clicked) / 1e6
-                limit = 0
-                split("window context decode upload frame1", unavoidable, " ")
-                for (i in unavoidable) limit += steps[unavoidable[i]] / 1e6
-                known = 0
-                for (step in steps) known += steps[step] / 1e6
-                printf "%.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.2f %s %d\n", total,
-                    steps["video"] / 1e6, steps["window"] / 1e6, steps["context"] / 1e6,
-                    steps["decode"] / 1e6, steps["resize"] / 1e6, steps["upload"] / 1e6,
-                    steps["frame1"] / 1e6, total - known, limit, total / limit, end, peak
-            }' "$work/seen" "$work/steps" >>"$work/runs"
+        "$stats" start "$work/seen" "$work/steps" "$peak" >>"$work/runs"
         i=$((i + 1))
     done
-    # min and median of each column over the runs.
-    for stat in min median; do
-        printf '%-18s %-6s' "$set" "$stat"
-        for column in 1 2 3 4 5 6 7 8 9 10 11; do
-            sort -n -k$column,$column "$work/runs" | awk -v c=$column -v stat=$stat '
-                { v[NR] = $c }
-                END { x = stat == "min" ? v[1] : v[int((NR + 1) / 2)]
-                      printf c == 11 ? " %6.2f" : (c == 4 ? " %7.1f" : " %6.1f"), x }'
-        done
-        awk '{ ends[$12] = 1 } END { s = ""; for (e in ends) s = s e; printf " %5s", s }' \
-            "$work/runs"
-        sort -n -k13,13 "$work/runs" | awk -v stat=$stat '{ v[NR] = $13 }
-            END { printf " %5d\n", stat == "min" ? v[1] : v[int((NR + 1) / 2)] }'
-    done
+    "$stats" summary "$set" "$work/runs"
 done
 
 # The frame rate: 30 s from the first frame on, the demo pictures.
 wanted frames || exit 0
-ticks=$(getconf CLK_TCK)
-cpuTicks() {
-    awk '{ print $14 + $15 }' "/proc/$1/stat"
-}
 startWindowed "$work/demo" "$work/steps"
 click run
 "$probe" lit $litX $litY 60 >/dev/null
-before=$(cpuTicks $pid)
+before=$("$stats" cpu /proc/$pid/stat)
 startedAt=$(date +%s%N)
 sleep 30
-after=$(cpuTicks $pid)
+after=$("$stats" cpu /proc/$pid/stat)
 endedAt=$(date +%s%N)
 stop
-awk -v from="$startedAt" -v to="$endedAt" -v cpu=$((after - before)) -v ticks="$ticks" '
-    $1 == "swap" && $2 >= from && $2 <= to { t[n++] = $2 }
-    END {
-        rate = (n - 1) / ((t[n - 1] - t[0]) / 1e9)
-        # The fewest frames presented in any one second: a window starting at each frame.
-        worst = n
-        j = 0
-        for (i = 0; i < n && t[i] + 1e9 <= t[n - 1]; ++i) {
-            while (j < n && t[j] < t[i] + 1e9) ++j
-            if (j - i < worst) worst = j - i
-        }
-        printf "frames presented over %.1f s: %d, %.1f per second, %d in the worst second\n",
-            (to - from) / 1e9, n, rate, worst
-        printf "CPU: %.2f s, %.1f ms a frame\n", cpu / ticks, cpu / ticks * 1000 / n
-    }' "$work/steps"
+"$stats" frames "$work/steps" "$startedAt" "$endedAt" $((after - before))

@@ -40,24 +40,20 @@ chooseRandomImages: True
 grabDesktopImages: False
 EOF
 
+. "$here/../../tests/support/desktop.sh"
 case=bench
 err=/dev/null
-. "$here/../../tests/support/desktop.sh"
 
 "$probe" window 800x600 >"$work/window" &
 given=$!
 within 10 test -s "$work/window"
 window=$(cat "$work/window")
 
-ticks=$(getconf CLK_TCK)
+stats=$build/bench/stats/bench_stats
 # The CPU time, in clock ticks, of the process's threads and of the children it has waited for;
 # of its main thread alone.
-cpuTicks() {
-    awk '{ print $14 + $15 + $16 + $17 }' "/proc/$1/stat"
-}
-mainThreadTicks() {
-    awk '{ print $14 + $15 }' "/proc/$1/task/$1/stat"
-}
+cpuTicks() { "$stats" cpu "/proc/$1/stat" children; }
+mainThreadTicks() { "$stats" cpu "/proc/$1/task/$1/stat"; }
 frames() {
     read -r count first last <"$1"
     echo "$count"
@@ -90,13 +86,8 @@ measure() {
     mainAfter=$(mainThreadTicks $pid)
     framesAfter=$(frames "$work/frames")
     endedAt=$(date +%s%N)
-    awk -v name="$name" -v c=$((cpuAfter - cpuBefore)) -v m=$((mainAfter - mainBefore)) \
-        -v t="$ticks" -v f=$((framesAfter - framesBefore)) -v w=$((endedAt - startedAt)) 'BEGIN {
-            cpu = c / t
-            s = w / 1e9
-            printf "%-29s %6.2f s CPU in %.1f s: %5.1f%% of a core, %4.1f frames/s, %4.1f ms CPU per frame; main thread %5.1f%%\n",
-                name, cpu, s, 100 * cpu / s, f / s, 1000 * cpu / f, 100 * m / t / s
-        }'
+    "$stats" share "$name" $((cpuAfter - cpuBefore)) $((mainAfter - mainBefore)) \
+        $((framesAfter - framesBefore)) $((endedAt - startedAt))
 }
 
 echo "CPUs $cpus, $seconds s each, 800 x 600, the five demo pictures"

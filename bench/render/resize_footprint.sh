@@ -8,42 +8,23 @@
 set -eu
 build=$(cd "$1" && pwd)
 work=${2:-$(mktemp -d)}
-mkdir -p "$work"
-mirror=http://deb.debian.org/debian
+stats=$build/bench/stats/bench_stats
+. "$(dirname "$0")/../package/minimal_debian.sh"
 # The resizers' runtime packages; "none" is the program's other libraries alone.
 candidates="none libswscale6 libpixman-1-0 libstb0"
 resizerPackages="libswscale6 libpixman-1-0 libstb0"
 
-if [ ! -x "$work/minbase/usr/bin/apt-get" ]; then
-    rm -rf "$work/minbase"
-    debootstrap --variant=minbase bookworm "$work/minbase" "$mirror" >"$work/debootstrap.log"
-fi
+minimalSystem "$work/minbase"
 
 # The packages of the libraries the program links, as this machine has them, less any resizer.
-programPackages=$(objdump -p "$build/shell/ovelin" | awk '/NEEDED/ { print $2 }' |
+programPackages=$(objdump -p "$build/shell/ovelin" | sed -n 's/^ *NEEDED *//p' |
     while read -r library; do
-        path=$(ldconfig -p | awk -v l="$library" '$1 == l && /x86-64/ { print $NF; exit }')
+        path=$(ldconfig -p | grep -m1 "^	$library (.*x86-64" | sed 's/.* => //')
         dpkg -S "$(readlink -f "$path")" 2>/dev/null || dpkg -S "$path"
     done | cut -d: -f1 | sort -u)
 for package in $resizerPackages; do
     programPackages=$(echo "$programPackages" | grep -vx "$package" || true)
 done
-
-# Installed packages and their installed size in KiB.
-inventory() {
-    chroot "$1" dpkg-query -W -f '${db:Status-Abbrev} ${Installed-Size}\n' |
-        awk '$1 == "ii" { n++; kib += $2 } END { print n, kib }'
-}
-
-install() {
-    root=$1
-    shift
-    chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$@" \
-        >"$root.log" 2>&1 || {
-        echo "resize_footprint: apt-get install failed in $root, see $root.log" >&2
-        exit 1
-    }
-}
 
 echo "program's other libraries: $(echo $programPackages)"
 for recommends in --no-install-recommends --install-recommends; do
@@ -51,32 +32,23 @@ for recommends in --no-install-recommends --install-recommends; do
     if [ ! -f "$program.done" ]; then
         rm -rf "$program"
         cp -a "$work/minbase" "$program"
-        cp /etc/resolv.conf "$program/etc/resolv.conf"
-        chroot "$program" apt-get update -q >/dev/null
         # shellcheck disable=SC2086 # one word a package
-        install "$program" $recommends $programPackages
-        touch "$program.done"
+        base=$(added "$program" $recommends $programPackages)
+        echo "$base" >"$program.done"
     fi
-    read -r basePackages baseKib <<EOF
-$(inventory "$program")
-EOF
+    base=$(cat "$program.done")
     echo "apt-get install $recommends, program's libraries on a minimal Debian 12:" \
-        "$basePackages packages, $((baseKib / 1024)) MiB installed; each resizer adds:"
+        "${base% *} packages, ${base#* } MB added; each resizer adds:"
     printf '%-16s %10s %10s\n' resizer packages MB
     for candidate in $candidates; do
-        packages=0 kib=0
+        found="0 0.0"
         if [ "$candidate" != none ]; then
             copy=$work/with-$candidate
             rm -rf "$copy"
             cp -a "$program" "$copy"
-            install "$copy" $recommends "$candidate"
-            read -r count size <<EOF
-$(inventory "$copy")
-EOF
-            packages=$((count - basePackages)) kib=$((size - baseKib))
-            rm -rf "$copy"
+            found=$(added "$copy" $recommends "$candidate")
+            rm -rf "$copy" "$copy".*
         fi
-        awk -v c="$candidate" -v p="$packages" -v k="$kib" \
-            'BEGIN { printf "%-16s %10d %10.1f\n", c, p, k * 1024 / 1e6 }'
+        printf '%-16s %10d %10s\n' "$candidate" "${found% *}" "${found#* }"
     done
 done
