@@ -21,6 +21,8 @@
 #include <jpeglib.h>
 #include <pixman.h>
 
+#include "tests/support/now_nanoseconds.h"
+
 namespace {
 
 struct Call {
@@ -28,12 +30,6 @@ struct Call {
     long long start, nanoseconds;
 };
 std::vector<Call> calls;
-
-long long nowNanoseconds() {
-    timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
-}
 
 struct Report {
     Report() {

@@ -2,7 +2,7 @@
 // SDL and counts it; likewise every glXSwapBuffers and eglSwapBuffers of a program that calls
 // them itself (a GL hack of xscreensaver's: SDL calls them through pointers of its own, which
 // this does not see, so nothing is counted twice). After each frame the file named by
-// SWAP_COUNTER_FILE reads "frames first_ns last_ns" (CLOCK_MONOTONIC), through a shared mapping,
+// SWAP_COUNTER_FILE reads "frames first_ns last_ns" (the wall clock), through a shared mapping,
 // so that it can be read while the program runs and holds the last count however the program
 // ends (a hack ends by SIGTERM itself). The programs know nothing of this.
 #include <SDL.h>
@@ -16,6 +16,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "tests/support/now_nanoseconds.h"
+
 namespace {
 
 long long frames;
@@ -24,12 +26,6 @@ long long lastNanoseconds;
 
 constexpr size_t lineLength = 3 * 20 + 3;
 char* line; // the counter file, mapped; MAP_FAILED where there is none
-
-long long nowNanoseconds() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
-}
 
 char* mapCounterFile() {
     const char* path = std::getenv("SWAP_COUNTER_FILE");

@@ -69,6 +69,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/now_nanoseconds.h"
+
 namespace {
 
 Display* display;
@@ -78,12 +80,6 @@ Display* screenDisplay;
 
 int ignoreError(Display*, XErrorEvent*) {
     return 0; // a window gone before it was looked at
-}
-
-long long nowNanoseconds() {
-    timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
 }
 
 void pause(long microseconds) {
