@@ -21,7 +21,6 @@ inline constexpr uint32_t BS_AUTORADIOBUTTON = 0x0009;
 // The predefined button class, the only control class templates name here.
 inline constexpr uint16_t buttonClass = 0x0080;
 
-inline constexpr uint32_t BST_UNCHECKED = 0;
 inline constexpr uint32_t BST_CHECKED = 1;
 
 inline constexpr int32_t FW_NORMAL = 400;
@@ -95,8 +94,8 @@ FontHandle createFont(int32_t characterHeight, int32_t weight, const char* face)
 // Makes the window draw its text in the font; redraw repaints it at once.
 void setWindowFont(WindowHandle window, FontHandle font, bool redraw);
 
-// Sets the check mark (BST_CHECKED or BST_UNCHECKED) of the dialog's button with that id. The
-// other buttons keep theirs.
+// Sets the check mark of the dialog's button with that id (state BST_CHECKED), or clears it (any
+// other state). The other buttons keep theirs.
 void checkDlgButton(WindowHandle dialog, uint32_t id, uint32_t state);
 
 // Ends the dialog from inside its procedure: the dialog is hidden at once and stays, with its

@@ -8,16 +8,6 @@ TEST(Random, SequenceFromStateZero) {
         EXPECT_EQ(nextRandom(), expected);
 }
 
-TEST(Random, ResultsUseAllSixteenHighBits) {
-    // The state whose next step is all ones in the high half: no bit is masked off.
-    seedRandom(0);
-    uint32_t highest = 0;
-    for (int i = 0; i < 200000; ++i)
-        highest = std::max(highest, nextRandom());
-    EXPECT_GT(highest, 32767u);
-    EXPECT_LE(highest, 65535u);
-}
-
 // Seeds whose next step gives r = 0 and r = 65535: the state after the step is r << 16, so the
 // seed is the step taken backwards (by the inverse of 214013 modulo 2^32).
 static uint32_t seedGiving(uint32_t r) {
@@ -27,23 +17,40 @@ static uint32_t seedGiving(uint32_t r) {
     return ((r << 16) - 2531011u) * inverse;
 }
 
-TEST(Random, RangeReachesBothEnds) {
-    struct Case {
-        float a, b;
-        uint32_t r;
-        float expected;
-    };
-    const Case cases[] = {
-        {100.0f, 200.0f, 0, 100.0f},
-        {100.0f, 200.0f, 65535, 200.0f},
-        {-3.5f, 7.25f, 0, -3.5f},
-        {-3.5f, 7.25f, 65535, 7.25f},
-    };
-    for (const Case& c : cases) {
-        seedRandom(seedGiving(c.r));
-        EXPECT_EQ(randomRange(c.a, c.b), c.expected) << c.r;
-    }
+// The steps whose new state is all ones, and all zeros, in the high half: no bit is masked off
+// or shifted out.
+TEST(Random, ResultsUseAllSixteenHighBits) {
+    seedRandom(seedGiving(65535));
+    EXPECT_EQ(nextRandom(), 65535u);
+    seedRandom(seedGiving(0));
+    EXPECT_EQ(nextRandom(), 0u);
 }
+
+struct RangeCase {
+    const char* name;
+    float a, b;
+    uint32_t r;
+    float expected;
+};
+
+const RangeCase rangeCases[] = {
+    {"low_end", 100.0f, 200.0f, 0, 100.0f},
+    {"high_end", 100.0f, 200.0f, 65535, 200.0f},
+    {"low_end_across_zero", -3.5f, 7.25f, 0, -3.5f},
+    {"high_end_across_zero", -3.5f, 7.25f, 65535, 7.25f},
+};
+
+class RandomRange : public testing::TestWithParam<RangeCase> {};
+
+TEST_P(RandomRange, ReachesBothEnds) {
+    seedRandom(seedGiving(GetParam().r));
+    EXPECT_EQ(randomRange(GetParam().a, GetParam().b), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Random, RandomRange, testing::ValuesIn(rangeCases),
+                         [](const testing::TestParamInfo<RangeCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(Random, RangeOfTheFirstStep) {
     seedRandom(0);

@@ -136,10 +136,9 @@ const char* windowSystemExtensions(DeviceContext dc) {
     return contextOnGLX() ? glxExtensions() : eglExtensions();
 }
 
-// SDL sets the interval through whichever of these the window system has.
+// SDL sets the interval through whichever of these GLX has. Asked only where the context's
+// extensions name a swap control, which an EGL context's never do (windowSystemExtensions).
 SwapIntervalFunction lookupSwapInterval() {
-    if (!contextOnGLX())
-        return SDL_GL_GetProcAddress("eglSwapInterval") != nullptr ? setSwapInterval : nullptr;
     for (const char* name : {"glXSwapIntervalEXT", "glXSwapIntervalMESA", "glXSwapIntervalSGI"}) {
         if (SDL_GL_GetProcAddress(name) != nullptr)
             return setSwapInterval;
