@@ -22,6 +22,9 @@ struct WindowClass {
 
 // Makes the class known under its name, so that createWindow can make windows of it. One class
 // at a time: registering another replaces it. False when the name is already registered.
+// Starts the display window's video system (on Linux, SDL's video and its own connection to the
+// display) unless it runs already: the first of registerWindowClass, choosePixelFormat,
+// showCursor and changeDisplayMode to be called does.
 bool registerWindowClass(const WindowClass& windowClass);
 
 // Forgets the class of that name; later createWindow calls with it fail. Windows already made
@@ -33,11 +36,13 @@ void unregisterWindowClass(const char* className);
 // of its client area (see systemMetric). WS_CAPTION gives it a caption with a close box (and a
 // minimise box with WS_MINIMIZEBOX); without a caption it has no border either; without
 // WS_THICKFRAME it cannot be resized; WS_EX_TOPMOST keeps it above all other windows;
-// WS_VISIBLE shows it as soon as its surface exists (setPixelFormat). A full-screen mode that
-// changeDisplayMode took goes to it. When it is made the window is asked, by sent messages,
-// whether it lets the screen saver (WM_SYSCOMMAND, SC_SCREENSAVE), the monitor's power-down
-// (SC_MONITORPOWER) and a suspend (WM_POWERBROADCAST, PBT_APMQUERYSUSPEND) happen, and what it
-// refuses is held off for as long as the process runs. Null for an unknown class.
+// WS_VISIBLE shows it as soon as its surface exists (setPixelFormat): the window is on the screen
+// only from then on. A full-screen mode that changeDisplayMode took goes to it. Before it returns,
+// the window's procedure is asked, by sent messages, whether it lets the screen saver
+// (WM_SYSCOMMAND, SC_SCREENSAVE), the monitor's power-down (SC_MONITORPOWER) and a suspend
+// (WM_POWERBROADCAST, PBT_APMQUERYSUSPEND) happen, and what it refuses is held off from then on
+// for as long as the process runs (on Linux, a suspend through a lock taken from logind). Null
+// for an unknown class.
 // With WS_CHILD and a `parent` (the id of a window of another program, such as a screensaver's;
 // 0 otherwise) it is made in that window instead: it covers the parent's client area whatever x,
 // y, width and height say and follows its size (WM_SIZE, as for a window of its own); it gets no

@@ -33,11 +33,14 @@ inline constexpr uint8_t PFD_MAIN_PLANE = 0;
 
 // The index (from 1) of the format the platform offers that comes closest to the request; where
 // it has nothing with that many depth bits it offers fewer (24, then 16) rather than none. 0 only
-// when it offers no OpenGL format at all.
+// when it offers no OpenGL format at all. Starts the video system (see registerWindowClass).
 int32_t choosePixelFormat(DeviceContext dc, const PixelFormatRequest& request);
 
 // Gives the window's drawing surface the format of that index, once, before any context is made
-// on it.
+// on it. The surface is made here, and with it the window on the screen: it shows (WS_VISIBLE),
+// its procedure is sent the size it got (WM_SIZE), and, where changeDisplayMode took a full-screen
+// mode, the monitor switches and the backend's guardian of the display's mode starts
+// (platform/process.h).
 bool setPixelFormat(DeviceContext dc, int32_t index, const PixelFormatRequest& request);
 
 struct GLContextRecord;
