@@ -54,9 +54,14 @@ GLContext createGLContext(DeviceContext dc);
 bool makeCurrent(DeviceContext dc, GLContext context);
 
 // The names of the window system's OpenGL extensions for dc's screen, space-separated (those of
-// GLX on X11, "GLX_EXT_swap_control ...", those of EGL where the context is EGL's); null when
-// there is no current context.
+// GLX on X11, those of EGL where the context is EGL's), with "WGL_EXT_swap_control" among them
+// where the window system lets a swap wait for the refresh, whatever its own name for it; null
+// when there is no current context.
 const char* windowSystemExtensions(DeviceContext dc);
+
+// What the user can check where the display gives no OpenGL window or context, in the window
+// system's own words.
+const char* openGLAdvice();
 
 // Sets how many display refreshes each swapBuffers waits for.
 using SwapIntervalFunction = bool (*)(int32_t interval);

@@ -12,6 +12,9 @@
 // losing the connection to the display ends it with one line on stderr and status 1.
 bool openDisplay();
 
+// What the user can check where openDisplay fails, in the desktop's own words.
+const char* displayAdvice();
+
 // A window's icon: 32 x 32 pixels, each a 4-bit index into 16 RGB colours, two pixels a byte
 // (the left one in the high nibble), the top row first.
 struct IconImage {

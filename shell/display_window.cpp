@@ -5,21 +5,17 @@
 #include "core/display_config.h"
 #include "platform/window.h"
 #include "res/icon.h"
+#include "shell/failure.h"
 #include "shell/window_proc.h"
 
 DeviceContext windowDC;
 SwapIntervalFunction swapIntervalEntry;
 DisplayModeRequest fullscreenModeRequest;
-const char* displayWindowProblem;
 
 namespace {
 
-// The GLX names of swap control; any one of them lets the swap wait for the refresh.
-constexpr const char* swapControlExtensions[] = {"GLX_EXT_swap_control", "GLX_MESA_swap_control",
-                                                 "GLX_SGI_swap_control"};
-
 WindowHandle noContext(const char* problem) {
-    displayWindowProblem = problem;
+    startFailure = {problem, openGLAdvice()};
     return nullptr;
 }
 
@@ -38,11 +34,7 @@ int32_t switchToFullscreen(int32_t width, int32_t height) {
 }
 
 bool offersSwapControl(const char* extensions) {
-    for (const char* name : swapControlExtensions) {
-        if (std::strstr(extensions, name) != nullptr)
-            return true;
-    }
-    return false;
+    return std::strstr(extensions, "WGL_EXT_swap_control") != nullptr;
 }
 
 WindowHandle createDisplayWindow(LaunchMode mode, uint64_t parent) {

@@ -8,6 +8,7 @@
 
 #include "platform/process.h"
 #include "shell/command_line.h"
+#include "shell/failure.h"
 #include "shell/program_entry.h"
 
 int main(int argc, char** argv) {
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
     const CommandLine commandLine =
         parseCommandLine(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
     if (!commandLine.error.empty()) {
-        std::fprintf(stderr, "ovelin: %s\n", commandLine.error.c_str());
+        tellFailure({commandLine.error, ""});
         printUsage(stderr);
         return 2;
     }
@@ -36,16 +37,16 @@ int main(int argc, char** argv) {
     // The show reads its pictures from the working folder; everything from here on is as if the
     // program had been started there.
     if (folder != nullptr && chdir(folder) != 0) {
-        std::fprintf(stderr, "ovelin: cannot enter the folder '%s': %s\n", folder,
-                     std::strerror(errno));
+        tellFailure(
+            {std::string("cannot enter the folder '") + folder + "': " + std::strerror(errno), ""});
         return 2;
     }
     if (const AddressSpaceFit fit = fitAddressSpaceLimit(); !fit.fits) {
-        std::fprintf(stderr,
-                     "ovelin: not enough memory: the address space is limited to %llu MB (ulimit "
-                     "-v), and the show needs at least %llu MB\n",
-                     static_cast<unsigned long long>(fit.limitMegabytes),
-                     static_cast<unsigned long long>(fit.neededMegabytes));
+        tellFailure({"not enough memory: the address space is limited to " +
+                         std::to_string(fit.limitMegabytes) +
+                         " MB (ulimit -v), and the show needs at least " +
+                         std::to_string(fit.neededMegabytes) + " MB",
+                     ""});
         return 1;
     }
     catchEndSignals();

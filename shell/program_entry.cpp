@@ -9,14 +9,13 @@
 #include "render/render_state.h"
 #include "render/textures.h"
 #include "shell/display_window.h"
+#include "shell/failure.h"
 #include "shell/launch_dialog.h"
 
 void programEntry(const ShowStart& start) {
     // Without a display the toolkits would end the process with their own words, or hang.
     if (!openDisplay()) {
-        std::fputs(
-            "ovelin: cannot open the display (DISPLAY is unset or names no running X server)\n",
-            stderr);
+        tellFailure({"cannot open the display", displayAdvice()});
         std::exit(1);
     }
     const LaunchMode mode = start.mode != 0 ? start.mode : runLaunchDialog();
@@ -26,8 +25,10 @@ void programEntry(const ShowStart& start) {
     if (mode == GivenWindow) {
         parent = start.window != 0 ? start.window : desktopWindow();
         if (!isWindow(parent)) {
-            std::fprintf(stderr, "ovelin: there is no window 0x%" PRIx64 " on the display\n",
-                         parent);
+            char reason[64];
+            std::snprintf(reason, sizeof reason, "there is no window 0x%" PRIx64 " on the display",
+                          parent);
+            tellFailure({reason, ""});
             std::exit(1);
         }
         // A screensaver's show: a failed picture is told on stderr only, and the machine, idle
@@ -37,10 +38,7 @@ void programEntry(const ShowStart& start) {
     }
     const WindowHandle window = createDisplayWindow(mode, parent);
     if (window == nullptr) {
-        std::fprintf(stderr,
-                     "ovelin: %s (check that the X server offers GLX and that an OpenGL driver is "
-                     "installed: glxinfo -B)\n",
-                     displayWindowProblem);
+        tellFailure(startFailure);
         restoreDesktop(mode);
         std::exit(1);
     }

@@ -39,6 +39,10 @@ void resetRecordingDialog() {
     recordingDisplayOpens = true;
 }
 
+const char* displayAdvice() {
+    return "the recording opens no display";
+}
+
 bool openDisplay() {
     recordCall("openDisplay");
     return recordingDisplayOpens;

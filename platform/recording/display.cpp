@@ -113,6 +113,10 @@ const char* windowSystemExtensions(DeviceContext dc) {
     return recordingDisplay.extensions;
 }
 
+const char* openGLAdvice() {
+    return "the recording gives no OpenGL";
+}
+
 SwapIntervalFunction lookupSwapInterval() {
     recordCall("lookupSwapInterval");
     return recordingDisplay.swapIntervalOffered ? recordSwapInterval : nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/display_mode.h"
@@ -13,6 +14,7 @@
 #include "platform/window.h"
 #include "res/icon.h"
 #include "shell/display_window.h"
+#include "shell/failure.h"
 #include "shell/window_proc.h"
 
 namespace {
@@ -155,70 +157,90 @@ TEST_F(DisplayWindowTest, SwitchToFullscreenFillsAFreshRequestAndReportsOnlySucc
     }
 }
 
-TEST_F(DisplayWindowTest, SetsTheSwapIntervalOnlyWhereSwapControlIsOffered) {
-    struct Case {
-        const char* extensions;
-        bool entryOffered;
-        int lookups;
-        int intervalsSet;
-    } const cases[] = {
-        {nullptr, true, 0, 0}, // no current context
-        {"", true, 0, 0},
-        {"GLX_ARB_create_context GLX_EXT_visual_info", true, 0, 0},
-        {"GLX_EXT_swap_contro", true, 0, 0},
-        {"GLX_EXT_swap_control", true, 1, 1},
-        {"GLX_ARB_create_context GLX_MESA_swap_control GLX_EXT_visual_info", true, 1, 1},
-        {"GLX_SGI_swap_control", true, 1, 1},
-        // A plain substring search: a longer name holding one of them passes too.
-        {"GLX_EXT_swap_control_tear", true, 1, 1},
-        {"GLX_EXT_swap_control", false, 1, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.extensions == nullptr ? "(null)" : c.extensions);
-        resetRecording();
-        swapIntervalEntry = nullptr;
-        recordingDisplay.extensions = c.extensions;
-        recordingDisplay.swapIntervalOffered = c.entryOffered;
-        createDisplayWindow(Windowed);
-        EXPECT_EQ(countCalls("lookupSwapInterval"), c.lookups);
-        EXPECT_EQ(countCalls("swapInterval"), c.intervalsSet);
-        if (c.intervalsSet == 1) {
-            EXPECT_EQ(firstCall("swapInterval").numbers, (std::vector<int64_t>{1}));
-        }
-        EXPECT_EQ(swapIntervalEntry != nullptr, c.intervalsSet == 1);
+struct SwapCase {
+    const char* name;
+    const char* extensions;
+    bool entryOffered;
+    int lookups;
+    int intervalsSet;
+};
+
+const SwapCase swapCases[] = {
+    {"no_current_context", nullptr, true, 0, 0},
+    {"no_extensions", "", true, 0, 0},
+    {"others_only", "WGL_ARB_pixel_format WGL_EXT_extensions_string", true, 0, 0},
+    {"name_cut_short", "WGL_EXT_swap_contro", true, 0, 0},
+    {"swap_control", "WGL_EXT_swap_control", true, 1, 1},
+    {"swap_control_among_others", "GLX_ARB_create_context WGL_EXT_swap_control GLX_EXT_visual_info",
+     true, 1, 1},
+    // A plain substring search: a longer name holding it passes too.
+    {"longer_name_holding_it", "WGL_EXT_swap_control_tear", true, 1, 1},
+    {"no_entry_point", "WGL_EXT_swap_control", false, 1, 0},
+};
+
+struct SwapInterval : DisplayWindowTest, testing::WithParamInterface<SwapCase> {};
+
+TEST_P(SwapInterval, IsSetOnlyWhereSwapControlIsOffered) {
+    const SwapCase& c = GetParam();
+    recordingDisplay.extensions = c.extensions;
+    recordingDisplay.swapIntervalOffered = c.entryOffered;
+    createDisplayWindow(Windowed);
+    EXPECT_EQ(countCalls("lookupSwapInterval"), c.lookups);
+    EXPECT_EQ(countCalls("swapInterval"), c.intervalsSet);
+    if (c.intervalsSet == 1) {
+        EXPECT_EQ(firstCall("swapInterval").numbers, (std::vector<int64_t>{1}));
     }
+    EXPECT_EQ(swapIntervalEntry != nullptr, c.intervalsSet == 1);
 }
 
-TEST_F(DisplayWindowTest, StopsAtTheFirstStepThatGivesNoContextAndSaysWhich) {
-    struct Case {
-        const char* name;
-        void (*fail)();
-        const char* lastCall;
-        const char* problem;
-    } const cases[] = {
-        {"no pixel format", [] { recordingDisplay.pixelFormatIndex = 0; }, "choosePixelFormat",
-         "the display offers no OpenGL surface"},
-        {"format refused", [] { recordingDisplay.pixelFormatSet = false; }, "setPixelFormat",
-         "cannot give the window an OpenGL surface"},
-        {"no context", [] { recordingDisplay.contextMade = false; }, "createGLContext",
-         "cannot create an OpenGL context"},
-        {"not current", [] { recordingDisplay.contextCurrent = false; }, "makeCurrent",
-         "cannot make the OpenGL context current"},
-    };
-    for (LaunchMode mode : {Fullscreen, Windowed, GivenWindow}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.name << " in mode " << mode);
-            resetRecording();
-            resetRecordingDisplay();
-            displayWindowProblem = nullptr;
-            c.fail();
-            EXPECT_EQ(createDisplayWindow(mode), nullptr);
-            // Nothing that needs a context is asked for, and the window is never shown.
-            EXPECT_EQ(recordedCallNames().back(), c.lastCall);
-            EXPECT_STREQ(displayWindowProblem, c.problem);
-        }
-    }
+INSTANTIATE_TEST_SUITE_P(DisplayWindow, SwapInterval, testing::ValuesIn(swapCases),
+                         [](const testing::TestParamInfo<SwapCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct NoContextCase {
+    const char* name;
+    void (*fail)();
+    const char* lastCall;
+    const char* problem;
+};
+
+const NoContextCase noContextCases[] = {
+    {"no_pixel_format", [] { recordingDisplay.pixelFormatIndex = 0; }, "choosePixelFormat",
+     "the display offers no OpenGL surface"},
+    {"format_refused", [] { recordingDisplay.pixelFormatSet = false; }, "setPixelFormat",
+     "cannot give the window an OpenGL surface"},
+    {"no_context", [] { recordingDisplay.contextMade = false; }, "createGLContext",
+     "cannot create an OpenGL context"},
+    {"not_current", [] { recordingDisplay.contextCurrent = false; }, "makeCurrent",
+     "cannot make the OpenGL context current"},
+};
+
+struct NoContext : DisplayWindowTest,
+                   testing::WithParamInterface<std::tuple<LaunchMode, NoContextCase>> {};
+
+TEST_P(NoContext, StopsAtTheFirstStepThatGivesNoneAndSaysWhich) {
+    const auto& [mode, c] = GetParam();
+    startFailure = {};
+    c.fail();
+    EXPECT_EQ(createDisplayWindow(mode), nullptr);
+    // Nothing that needs a context is asked for, and the window is never shown.
+    EXPECT_EQ(recordedCallNames().back(), c.lastCall);
+    EXPECT_EQ(startFailure.reason, c.problem);
+    EXPECT_EQ(startFailure.advice, openGLAdvice());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    DisplayWindow, NoContext,
+    testing::Combine(testing::Values(Fullscreen, Windowed, GivenWindow),
+                     testing::ValuesIn(noContextCases)),
+    [](const testing::TestParamInfo<std::tuple<LaunchMode, NoContextCase>>& info) {
+        const LaunchMode mode = std::get<0>(info.param);
+        return std::string(mode == Fullscreen ? "fullscreen_"
+                           : mode == Windowed ? "windowed_"
+                                              : "given_window_") +
+               std::get<1>(info.param).name;
+    });
 
 TEST_F(DisplayWindowTest, ShutdownRestoresTheDisplayThenThePointerInFullscreenOnly) {
     struct Case {

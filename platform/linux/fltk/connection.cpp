@@ -17,6 +17,10 @@ bool displayOpen = false;
 // FLTK, left to open the display itself, prints its own line and exits when there is none; so
 // the connection is made first and handed to it. The dialog's loop wakes for the end signals, where
 // they are caught.
+const char* displayAdvice() {
+    return "DISPLAY is unset or names no running X server";
+}
+
 bool openDisplay() {
     auto* display = static_cast<Display*>(openXDisplay());
     if (display == nullptr) {

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/frame.h"
 #include "platform/gl_context.h"
@@ -128,12 +129,31 @@ const char* eglExtensions() {
 
 } // namespace
 
-// EGL swaps once a refresh unless told otherwise, and names no extension for it: where the
-// context is EGL's, its extensions name no swap control and the interval stays EGL's own.
+// GLX's names of swap control; any one of them lets the swap wait for the refresh. EGL swaps once
+// a refresh unless told otherwise, and names no extension for it: where the context is EGL's, the
+// interval stays EGL's own.
 const char* windowSystemExtensions(DeviceContext dc) {
     if (dc == nullptr || SDL_GL_GetCurrentContext() == nullptr)
         return nullptr;
-    return contextOnGLX() ? glxExtensions() : eglExtensions();
+    if (!contextOnGLX())
+        return eglExtensions();
+    const char* extensions = glxExtensions();
+    if (extensions == nullptr)
+        return nullptr;
+    static std::string named;
+    named = extensions;
+    for (const char* name :
+         {"GLX_EXT_swap_control", "GLX_MESA_swap_control", "GLX_SGI_swap_control"}) {
+        if (SDL_strstr(extensions, name) != nullptr) {
+            named += " WGL_EXT_swap_control";
+            break;
+        }
+    }
+    return named.c_str();
+}
+
+const char* openGLAdvice() {
+    return "check that the X server offers GLX and that an OpenGL driver is installed: glxinfo -B";
 }
 
 // SDL sets the interval through whichever of these GLX has. Asked only where the context's
