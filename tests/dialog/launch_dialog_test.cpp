@@ -52,49 +52,54 @@ struct ChoiceCase {
     LaunchMode expected;
 };
 
-TEST_F(LaunchDialog, ChoiceFollowsTheClicks) {
-    const ChoiceCase cases[] = {
-        {"Run at once", {click(runButtonId)}, Fullscreen},
-        {"Windowed, Run", {click(windowedButtonId), click(runButtonId)}, Windowed},
-        {"Windowed, 800x600x32, Run",
-         {click(windowedButtonId), click(fullscreenButtonId), click(runButtonId)},
-         Fullscreen},
-        {"Exit at once", {click(exitButtonId)}, Exit},
-        {"Windowed, Exit", {click(windowedButtonId), click(exitButtonId)}, Exit},
-        {"Windowed, close request", {click(windowedButtonId), {WM_CLOSE, 0}}, Exit},
-        {"double-click notice alone",
-         {{WM_COMMAND, (BN_DBLCLK << 16) | windowedButtonId}, click(runButtonId)},
-         Fullscreen},
-        {"double-click notice after the click",
-         {click(windowedButtonId),
-          {WM_COMMAND, (BN_DBLCLK << 16) | windowedButtonId},
-          click(runButtonId)},
-         Windowed},
-        {"Run with a notice ends nothing",
-         {{WM_COMMAND, (1u << 16) | runButtonId}, click(exitButtonId)},
-         Exit},
-        {"high bits set",
-         {{WM_COMMAND, 0xFFFF0000u | windowedButtonId}, click(runButtonId)},
-         Fullscreen},
-        {"group box click",
-         {click(windowedButtonId), click(videoModeGroupId), click(runButtonId)},
-         Windowed},
-        {"keys and other commands",
-         {{WM_KEYDOWN, VK_ESCAPE}, {WM_KEYDOWN, VK_RETURN}, {WM_COMMAND, 2}, click(runButtonId)},
-         Fullscreen},
-    };
-    for (const ChoiceCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        SetUp();
-        EXPECT_EQ(runWith(c.messages), c.expected);
-        EXPECT_EQ(countCalls("endDialog"), 1);
-        ASSERT_FALSE(recordedCalls.empty());
-        EXPECT_EQ(recordedCalls.back().name, "destroyWindow");
-        // The WM_QUIT that ended the loop is gone with it.
-        Message left;
-        EXPECT_FALSE(takeMessage(left));
-    }
+const ChoiceCase choiceCases[] = {
+    {"run_at_once", {click(runButtonId)}, Fullscreen},
+    {"windowed_run", {click(windowedButtonId), click(runButtonId)}, Windowed},
+    {"windowed_800x600x32_run",
+     {click(windowedButtonId), click(fullscreenButtonId), click(runButtonId)},
+     Fullscreen},
+    {"exit_at_once", {click(exitButtonId)}, Exit},
+    {"windowed_exit", {click(windowedButtonId), click(exitButtonId)}, Exit},
+    {"windowed_close_request", {click(windowedButtonId), {WM_CLOSE, 0}}, Exit},
+    {"double_click_notice_alone",
+     {{WM_COMMAND, (BN_DBLCLK << 16) | windowedButtonId}, click(runButtonId)},
+     Fullscreen},
+    {"double_click_notice_after_the_click",
+     {click(windowedButtonId),
+      {WM_COMMAND, (BN_DBLCLK << 16) | windowedButtonId},
+      click(runButtonId)},
+     Windowed},
+    {"run_with_a_notice_ends_nothing",
+     {{WM_COMMAND, (1u << 16) | runButtonId}, click(exitButtonId)},
+     Exit},
+    {"high_bits_set",
+     {{WM_COMMAND, 0xFFFF0000u | windowedButtonId}, click(runButtonId)},
+     Fullscreen},
+    {"group_box_click",
+     {click(windowedButtonId), click(videoModeGroupId), click(runButtonId)},
+     Windowed},
+    {"keys_and_other_commands",
+     {{WM_KEYDOWN, VK_ESCAPE}, {WM_KEYDOWN, VK_RETURN}, {WM_COMMAND, 2}, click(runButtonId)},
+     Fullscreen},
+};
+
+class Choice : public LaunchDialog, public testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(Choice, FollowsTheClicks) {
+    const ChoiceCase& c = GetParam();
+    EXPECT_EQ(runWith(c.messages), c.expected);
+    EXPECT_EQ(countCalls("endDialog"), 1);
+    ASSERT_FALSE(recordedCalls.empty());
+    EXPECT_EQ(recordedCalls.back().name, "destroyWindow");
+    // The WM_QUIT that ended the loop is gone with it.
+    Message left;
+    EXPECT_FALSE(takeMessage(left));
 }
+
+INSTANTIATE_TEST_SUITE_P(LaunchDialog, Choice, testing::ValuesIn(choiceCases),
+                         [](const testing::TestParamInfo<ChoiceCase>& info) {
+                             return std::string(info.param.what);
+                         });
 
 TEST_F(LaunchDialog, InitialisesThenPlacesShowsAndChecks) {
     recordingScreen.dialogFrameWidth = 3;

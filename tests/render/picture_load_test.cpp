@@ -72,55 +72,65 @@ std::string reasonLine(const std::string& fileName, const std::string& reason) {
 
 using PictureLoad = Offscreen;
 
-TEST_F(PictureLoad, FilesFillTheSlotsInOrderUpToTheFirstFailure) {
-    const struct {
-        const char* missing; // nullptr: all five there
-        int loaded;
-    } cases[] = {{nullptr, 5}, {"Image3.jpg", 2}, {"Image1.jpg", 0}, {"Image5.jpg", 4}};
-    for (const auto& c : cases) {
-        TearDown();
-        SetUp();
-        for (int i = 0; i < pictureCount; ++i) {
-            std::string name = "Image" + std::to_string(i + 1) + ".jpg";
-            if (!c.missing || name != c.missing) {
-                writeFile(name, solidJpeg(8, 8, fileColours[i]));
-            }
-        }
-        WindowRecord display{};
-        testing::internal::CaptureStderr();
-        glInit(&display);
-        std::string said = testing::internal::GetCapturedStderr();
+struct SlotCase {
+    const char* name;
+    const char* missing; // nullptr: all five there
+    int loaded;
+};
 
-        SCOPED_TRACE(c.missing ? c.missing : "none missing");
-        for (int i = 0; i < pictureCount; ++i) {
-            if (i < c.loaded) {
-                ASSERT_NE(textureTable.names[i], 0u) << "slot " << i;
-                EXPECT_PRED2(near, firstTexel(textureTable.names[i]), fileColours[i]) << i;
-            } else {
-                EXPECT_EQ(textureTable.names[i], 0u) << "slot " << i;
-            }
+const SlotCase slotCases[] = {{"none_missing", nullptr, 5},
+                              {"third_missing", "Image3.jpg", 2},
+                              {"first_missing", "Image1.jpg", 0},
+                              {"fifth_missing", "Image5.jpg", 4}};
+
+class Slots : public Offscreen, public testing::WithParamInterface<SlotCase> {};
+
+TEST_P(Slots, FillInOrderUpToTheFirstFailure) {
+    const SlotCase& c = GetParam();
+    for (int i = 0; i < pictureCount; ++i) {
+        std::string name = "Image" + std::to_string(i + 1) + ".jpg";
+        if (!c.missing || name != c.missing) {
+            writeFile(name, solidJpeg(8, 8, fileColours[i]));
         }
-        // The files after a failure are never uploaded.
-        EXPECT_EQ(texturesMade(), c.loaded);
-        if (c.loaded == pictureCount) {
-            EXPECT_EQ(countCalls("showWarningBox"), 0);
-            EXPECT_EQ(said, "");
-        } else {
-            ASSERT_EQ(countCalls("showWarningBox"), 1);
-            const RecordedCall& box = recordedCalls.back();
-            EXPECT_EQ(box.numbers.at(0), recordedHandle(&display));
-            EXPECT_EQ(box.text, "Can't load texture image|glInit - error !");
-            EXPECT_EQ(said, reasonLine(c.missing, "not found"));
-        }
-        // The rest of the start-up runs whatever failed.
-        GLfloat position[4];
-        glGetLightfv(GL_LIGHT0, GL_POSITION, position);
-        EXPECT_EQ(position[1], 100);
-        EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
-        EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
-        EXPECT_EQ(rollField.rolls[0].length, 720);
     }
+    WindowRecord display{};
+    testing::internal::CaptureStderr();
+    glInit(&display);
+    std::string said = testing::internal::GetCapturedStderr();
+
+    for (int i = 0; i < pictureCount; ++i) {
+        if (i < c.loaded) {
+            ASSERT_NE(textureTable.names[i], 0u) << "slot " << i;
+            EXPECT_PRED2(near, firstTexel(textureTable.names[i]), fileColours[i]) << i;
+        } else {
+            EXPECT_EQ(textureTable.names[i], 0u) << "slot " << i;
+        }
+    }
+    // The files after a failure are never uploaded.
+    EXPECT_EQ(texturesMade(), c.loaded);
+    if (c.loaded == pictureCount) {
+        EXPECT_EQ(countCalls("showWarningBox"), 0);
+        EXPECT_EQ(said, "");
+    } else {
+        ASSERT_EQ(countCalls("showWarningBox"), 1);
+        const RecordedCall& box = recordedCalls.back();
+        EXPECT_EQ(box.numbers.at(0), recordedHandle(&display));
+        EXPECT_EQ(box.text, "Can't load texture image|glInit - error !");
+        EXPECT_EQ(said, reasonLine(c.missing, "not found"));
+    }
+    // The rest of the start-up runs whatever failed.
+    GLfloat position[4];
+    glGetLightfv(GL_LIGHT0, GL_POSITION, position);
+    EXPECT_EQ(position[1], 100);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    EXPECT_EQ(rollField.rolls[0].length, 720);
 }
+
+INSTANTIATE_TEST_SUITE_P(PictureLoad, Slots, testing::ValuesIn(slotCases),
+                         [](const testing::TestParamInfo<SlotCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 std::vector<uint8_t> truncated(std::vector<uint8_t> jpeg) {
     jpeg.resize(jpeg.size() / 2);

@@ -1,5 +1,6 @@
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <GL/gl.h>
@@ -84,27 +85,25 @@ class Upright : public Offscreen {
     }
 };
 
-class Orientation : public Upright, public testing::WithParamInterface<Stored> {};
+class Orientation : public Upright, public testing::WithParamInterface<std::tuple<Stored, bool>> {};
 
+// In both byte orders of the EXIF segment: Intel's and Motorola's (big-endian).
 TEST_P(Orientation, ThePictureStandsUprightOnTheScreen) {
-    const Stored& stored = GetParam();
+    const auto& [stored, bigEndian] = GetParam();
     const int width = stored.sidesSwapped ? uprightHeight : uprightWidth;
     const int height = stored.sidesSwapped ? uprightWidth : uprightHeight;
-    for (bool bigEndian : {false, true}) {
-        SCOPED_TRACE(bigEndian ? "Motorola byte order" : "Intel byte order");
-        writeFile("Image1.jpg", withOrientation(makeJpeg(width, height, stored.pixel),
-                                                stored.orientation, bigEndian));
-        // The sides GLU would give the upright picture.
-        expectHandedOver(128, 64);
-        expectUprightOnTheScreen();
-        TearDown();
-        SetUp();
-    }
+    writeFile("Image1.jpg", withOrientation(makeJpeg(width, height, stored.pixel),
+                                            stored.orientation, bigEndian));
+    // The sides GLU would give the upright picture.
+    expectHandedOver(128, 64);
+    expectUprightOnTheScreen();
 }
 
-INSTANTIATE_TEST_SUITE_P(PictureLoad, Orientation, testing::ValuesIn(storedPictures),
-                         [](const testing::TestParamInfo<Stored>& info) {
-                             return std::string(info.param.name);
+INSTANTIATE_TEST_SUITE_P(PictureLoad, Orientation,
+                         testing::Combine(testing::ValuesIn(storedPictures), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<Stored, bool>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_motorola" : "_intel");
                          });
 
 // A phone's 3000 x 4000 photo, stored 4000 x 3000 to be turned a quarter clockwise: decoded at
@@ -122,24 +121,33 @@ TEST_F(Upright, APortraitPhotoIsDecodedAtTheScaleOfItsUprightSides) {
 }
 
 // No tag, a tag out of range, or an EXIF segment that is not one: the picture as it is stored.
-TEST_F(Upright, PicturesWithoutAnOrientationAreShownAsStored) {
-    const std::vector<uint8_t> plain = makeJpeg(uprightWidth, uprightHeight, upright);
-    std::vector<uint8_t> notTiff = withOrientation(plain, 6);
-    notTiff[2 + 10] = 'X'; // the byte order mark
-    const struct {
-        const char* name;
-        std::vector<uint8_t> bytes;
-    } cases[] = {{"no EXIF", plain},
-                 {"orientation 0", withOrientation(plain, 0)},
-                 {"orientation 9", withOrientation(plain, 9)},
-                 {"no TIFF header", notTiff}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        writeFile("Image1.jpg", c.bytes);
-        expectUprightOnTheScreen();
-        TearDown();
-        SetUp();
-    }
+struct UnturnedCase {
+    const char* name;
+    std::vector<uint8_t> (*bytes)(const std::vector<uint8_t>& plain);
+};
+
+const UnturnedCase unturnedCases[] = {
+    {"no_exif", [](const std::vector<uint8_t>& plain) { return plain; }},
+    {"orientation_0", [](const std::vector<uint8_t>& plain) { return withOrientation(plain, 0); }},
+    {"orientation_9", [](const std::vector<uint8_t>& plain) { return withOrientation(plain, 9); }},
+    {"no_tiff_header",
+     [](const std::vector<uint8_t>& plain) {
+         std::vector<uint8_t> notTiff = withOrientation(plain, 6);
+         notTiff[2 + 10] = 'X'; // the byte order mark
+         return notTiff;
+     }},
+};
+
+class Unturned : public Upright, public testing::WithParamInterface<UnturnedCase> {};
+
+TEST_P(Unturned, IsShownAsStored) {
+    writeFile("Image1.jpg", GetParam().bytes(makeJpeg(uprightWidth, uprightHeight, upright)));
+    expectUprightOnTheScreen();
 }
+
+INSTANTIATE_TEST_SUITE_P(PictureLoad, Unturned, testing::ValuesIn(unturnedCases),
+                         [](const testing::TestParamInfo<UnturnedCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -179,41 +179,47 @@ TEST_F(PictureQuality, FineStripesAverageOutInsteadOfBeating) {
 }
 
 // GLU's own rescale, as the upload made it of a picture at its own size before: the frame drawn
-// from a texture that gluBuild2DMipmaps scaled from the picture decoded in full.
-TEST_F(PictureQuality, TexturesLookAsGLUScaledThem) {
+// from a texture that gluBuild2DMipmaps scaled from the picture decoded in full. At the drawing
+// area's size and one a little smaller, which GLU scaled to 1024 x 512 and to 512 x 512.
+struct GluSize {
+    const char* name;
+    int width, height;
+};
+
+const GluSize gluSizes[] = {{"drawing_area", 800, 600}, {"smaller", 640, 480}};
+
+class GluRescale : public PictureQuality, public testing::WithParamInterface<GluSize> {};
+
+TEST_P(GluRescale, TexturesLookAsGLUScaledThem) {
     const auto pixel = [](int x, int y) {
         int texture = int(40 * std::sin(x * 0.9) * std::sin(y * 0.7));
         bool edge = (x / 50 + y / 50) % 2 == 0;
         return Rgba{int(60 + x / 5) + texture, int(50 + y / 4) - texture / 2, edge ? 200 : 40, 255};
     };
-    // The drawing area's size and one a little smaller, which GLU scaled to 1024 x 512 and to
-    // 512 x 512.
-    const int sizes[][2] = {{800, 600}, {640, 480}};
-    for (const auto& size : sizes) {
-        const int width = size[0], height = size[1];
-        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
-        std::vector<uint8_t> jpeg = encode(paint(width, height, pixel), width, height);
-        writeFile("Image1.jpg", jpeg);
-        glInit(nullptr);
-        ASSERT_NE(textureTable.names[0], 0u);
-        Rgb ours = background(0);
+    const int width = GetParam().width, height = GetParam().height;
+    std::vector<uint8_t> jpeg = encode(paint(width, height, pixel), width, height);
+    writeFile("Image1.jpg", jpeg);
+    glInit(nullptr);
+    ASSERT_NE(textureTable.names[0], 0u);
+    Rgb ours = background(0);
 
-        Rgb full = decodeFully(jpeg, width, height);
-        glBindTexture(GL_TEXTURE_2D, textureTable.names[0]);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        gluBuild2DMipmaps(GL_TEXTURE_2D, 4, width, height, GL_RGB, GL_UNSIGNED_BYTE, full.data());
-        Rgb glus = background(0);
-        double difference = meanDifference(ours, glus);
-        std::printf("%d x %d: mean difference from GLU's rescale %.2f\n", width, height,
-                    difference);
-        // GLU averages the boxes each texel covers; pixman's bilinear filter weighs the two
-        // nearest pixels each way. On this picture's fine texture and hard edges they part by
-        // well under a level of 255 (0.6 and 0.4 here); a texel off by one pixel would part them
-        // by several.
-        EXPECT_LE(difference, 1.0);
-        TearDown();
-        SetUp();
-    }
+    Rgb full = decodeFully(jpeg, width, height);
+    glBindTexture(GL_TEXTURE_2D, textureTable.names[0]);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gluBuild2DMipmaps(GL_TEXTURE_2D, 4, width, height, GL_RGB, GL_UNSIGNED_BYTE, full.data());
+    Rgb glus = background(0);
+    double difference = meanDifference(ours, glus);
+    std::printf("%d x %d: mean difference from GLU's rescale %.2f\n", width, height, difference);
+    // GLU averages the boxes each texel covers; pixman's bilinear filter weighs the two
+    // nearest pixels each way. On this picture's fine texture and hard edges they part by
+    // well under a level of 255 (0.6 and 0.4 here); a texel off by one pixel would part them
+    // by several.
+    EXPECT_LE(difference, 1.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(PictureQuality, GluRescale, testing::ValuesIn(gluSizes),
+                         [](const testing::TestParamInfo<GluSize>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
