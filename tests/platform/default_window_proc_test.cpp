@@ -19,41 +19,61 @@ LResult handingOnProcedure(WindowHandle window, uint32_t code, WParam wParam, LP
 
 WindowRecord window{handingOnProcedure, nullptr, 0};
 
-TEST(DefaultWindowProc, ClosesAndBlanksOnlyWhenAsked) {
-    const int64_t handle = recordedHandle(&window);
-    const std::vector<RecordedCall> closes{{"procedure", {WM_CLOSE, 0}, ""},
-                                           {"destroyWindow", {handle}, ""}};
-    const std::vector<RecordedCall> destroys{{"destroyWindow", {handle}, ""}};
-    const std::vector<RecordedCall> blanks{{"allowScreenBlanking", {}, ""}};
-    struct Case {
-        uint32_t code;
-        WParam wParam;
-        std::vector<RecordedCall> calls;
-    } const cases[] = {
-        {WM_SYSCOMMAND, SC_CLOSE, closes},
-        {WM_SYSCOMMAND, SC_CLOSE | 0xF, closes}, // the low four bits are the platform's own
-        {WM_CLOSE, 0, destroys},
-        {WM_SYSCOMMAND, SC_CLOSE + 0x10, {}},
-        {WM_SYSCOMMAND, SC_SCREENSAVE, blanks},
-        {WM_SYSCOMMAND, SC_MONITORPOWER | 0x2, blanks},
-        {WM_SYSCOMMAND, SC_MINIMIZE, {}},
-        {WM_SYSCOMMAND, SC_SCREENSAVE + 0x10, {}},
-        {WM_KEYDOWN, VK_ESCAPE, {}},
-        {WM_QUIT, 0, {}},
-        {WM_COMMAND, SC_CLOSE, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.code << " " << c.wParam);
+// What the default handling does with a message: the calls it makes, "close" (a sent WM_CLOSE,
+// which destroys the window), "destroy", "blank" or none.
+struct DefaultCase {
+    const char* name;
+    uint32_t code;
+    WParam wParam;
+    const char* does;
+};
+
+const DefaultCase defaultCases[] = {
+    {"close_command", WM_SYSCOMMAND, SC_CLOSE, "close"},
+    // The low four bits are the platform's own.
+    {"close_command_low_bits", WM_SYSCOMMAND, SC_CLOSE | 0xF, "close"},
+    {"close", WM_CLOSE, 0, "destroy"},
+    {"next_command_after_close", WM_SYSCOMMAND, SC_CLOSE + 0x10, ""},
+    {"screen_saver", WM_SYSCOMMAND, SC_SCREENSAVE, "blank"},
+    {"monitor_power", WM_SYSCOMMAND, SC_MONITORPOWER | 0x2, "blank"},
+    {"minimise", WM_SYSCOMMAND, SC_MINIMIZE, ""},
+    {"next_command_after_screen_saver", WM_SYSCOMMAND, SC_SCREENSAVE + 0x10, ""},
+    {"escape", WM_KEYDOWN, VK_ESCAPE, ""},
+    {"quit", WM_QUIT, 0, ""},
+    {"close_as_a_command", WM_COMMAND, SC_CLOSE, ""},
+};
+
+class DefaultWindowProc : public testing::TestWithParam<DefaultCase> {
+  protected:
+    void SetUp() override {
         resetRecording();
-        EXPECT_EQ(defaultWindowProc(&window, c.code, c.wParam, 0), 0);
-        ASSERT_EQ(recordedCalls.size(), c.calls.size());
-        for (size_t i = 0; i < c.calls.size(); ++i) {
-            EXPECT_EQ(recordedCalls[i].name, c.calls[i].name);
-            EXPECT_EQ(recordedCalls[i].numbers, c.calls[i].numbers);
-        }
-        Message message{};
-        EXPECT_FALSE(takeMessage(message)); // handled at once, nothing posted
     }
+};
+
+TEST_P(DefaultWindowProc, ClosesAndBlanksOnlyWhenAsked) {
+    const DefaultCase& c = GetParam();
+    const int64_t handle = recordedHandle(&window);
+    const std::string does = c.does;
+    std::vector<RecordedCall> calls;
+    if (does == "close")
+        calls = {{"procedure", {WM_CLOSE, 0}, ""}, {"destroyWindow", {handle}, ""}};
+    else if (does == "destroy")
+        calls = {{"destroyWindow", {handle}, ""}};
+    else if (does == "blank")
+        calls = {{"allowScreenBlanking", {}, ""}};
+    EXPECT_EQ(defaultWindowProc(&window, c.code, c.wParam, 0), 0);
+    ASSERT_EQ(recordedCalls.size(), calls.size());
+    for (size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(recordedCalls[i].name, calls[i].name);
+        EXPECT_EQ(recordedCalls[i].numbers, calls[i].numbers);
+    }
+    Message message{};
+    EXPECT_FALSE(takeMessage(message)); // handled at once, nothing posted
 }
+
+INSTANTIATE_TEST_SUITE_P(Messages, DefaultWindowProc, testing::ValuesIn(defaultCases),
+                         [](const testing::TestParamInfo<DefaultCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

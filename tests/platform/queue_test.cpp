@@ -58,39 +58,56 @@ TEST_F(QueueTest, TakeNeverWaitsButWaitDoes) {
     EXPECT_EQ(pumpCount, 5);
 }
 
-TEST_F(QueueTest, QuitCarriesTheExitCodeAndEndsAWait) {
-    struct Case {
-        int32_t exitCode;
-        WParam wParam;
-    } const cases[] = {{0, 0}, {3, 3}, {-1, 0xFFFFFFFFu}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.exitCode);
-        postQuitMessage(c.exitCode);
-        Message message{};
-        EXPECT_FALSE(waitMessage(message));
-        EXPECT_TRUE(sameMessage(message, {nullptr, WM_QUIT, c.wParam, 0}));
-    }
+struct QuitCase {
+    const char* name;
+    int32_t exitCode;
+    WParam wParam;
+};
+
+const QuitCase quitCases[] = {{"zero", 0, 0}, {"three", 3, 3}, {"minus_one", -1, 0xFFFFFFFFu}};
+
+struct Quit : QueueTest, testing::WithParamInterface<QuitCase> {};
+
+TEST_P(Quit, CarriesTheExitCodeAndEndsAWait) {
+    postQuitMessage(GetParam().exitCode);
+    Message message{};
+    EXPECT_FALSE(waitMessage(message));
+    EXPECT_TRUE(sameMessage(message, {nullptr, WM_QUIT, GetParam().wParam, 0}));
 }
 
-TEST_F(QueueTest, WaitIsFalseOnlyForQuit) {
-    struct Case {
-        WindowHandle window;
-        uint32_t code;
-        bool result;
-    } const cases[] = {
-        {&first, WM_QUIT, false}, // posted to a window, as a window procedure does
-        {&first, WM_CLOSE, true},
-        {nullptr, WM_NULL, true},
-        {nullptr, WM_COMMAND, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
-        postMessage(c.window, c.code, 0, 0);
-        Message message{};
-        EXPECT_EQ(waitMessage(message), c.result);
-        EXPECT_EQ(message.code, c.code);
-    }
+INSTANTIATE_TEST_SUITE_P(Queue, Quit, testing::ValuesIn(quitCases),
+                         [](const testing::TestParamInfo<QuitCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct WaitCase {
+    const char* name;
+    WindowHandle window;
+    uint32_t code;
+    bool result;
+};
+
+const WaitCase waitCases[] = {
+    {"quit_to_a_window", &first, WM_QUIT, false}, // as a window procedure posts it
+    {"close", &first, WM_CLOSE, true},
+    {"null", nullptr, WM_NULL, true},
+    {"command", nullptr, WM_COMMAND, true},
+};
+
+struct Wait : QueueTest, testing::WithParamInterface<WaitCase> {};
+
+TEST_P(Wait, IsFalseOnlyForQuit) {
+    const WaitCase& c = GetParam();
+    postMessage(c.window, c.code, 0, 0);
+    Message message{};
+    EXPECT_EQ(waitMessage(message), c.result);
+    EXPECT_EQ(message.code, c.code);
 }
+
+INSTANTIATE_TEST_SUITE_P(Queue, Wait, testing::ValuesIn(waitCases),
+                         [](const testing::TestParamInfo<WaitCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(QueueTest, DispatchHandsTheMessageToItsWindow) {
     EXPECT_EQ(dispatchMessage({&first, WM_KEYDOWN, 2, 3}), static_cast<LResult>(WM_KEYDOWN + 5));

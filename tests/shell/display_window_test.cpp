@@ -38,31 +38,39 @@ const RecordedCall& firstCall(const std::string& name) {
     return none;
 }
 
-TEST_F(DisplayWindowTest, WindowedIsCentredByTheDrawingAreaTruncating) {
-    struct Case {
-        RecordingScreen screen;
-        int64_t x, y, width, height;
-    } const cases[] = {
-        {{1024, 768, 0, 0, 0, 96}, 112, 84, 800, 600},
-        {{799, 600, 0, 0, 0, 96}, 0, 0, 800, 600}, // -1 / 2 is 0, not -1
-        {{640, 480, 0, 0, 0, 96}, -80, -60, 800, 600},
-        {{1920, 1080, 0, 0, 0, 96}, 560, 240, 800, 600},
-        // Frame and caption grow the window but do not move it.
-        {{1024, 768, 19, 3, 4, 96}, 112, 84, 806, 627},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.screen.width << "x" << c.screen.height);
-        resetRecording();
-        recordingScreen = c.screen;
-        createDisplayWindow(Windowed);
-        const RecordedCall& create = firstCall("createWindow");
-        EXPECT_EQ(create.numbers, (std::vector<int64_t>{WS_EX_APPWINDOW, 0x90CA0000, c.x, c.y,
-                                                        c.width, c.height, 0}));
-        EXPECT_EQ(create.text, "OGL|Ovelin");
-        EXPECT_EQ(countCalls("showCursor"), 0);
-        EXPECT_EQ(countCalls("changeDisplayMode"), 0);
-    }
+struct CentredCase {
+    const char* name;
+    RecordingScreen screen;
+    int64_t x, y, width, height;
+};
+
+const CentredCase centredCases[] = {
+    {"screen_1024x768", {1024, 768, 0, 0, 0, 96}, 112, 84, 800, 600},
+    {"screen_799x600", {799, 600, 0, 0, 0, 96}, 0, 0, 800, 600}, // -1 / 2 is 0, not -1
+    {"screen_smaller", {640, 480, 0, 0, 0, 96}, -80, -60, 800, 600},
+    {"screen_1920x1080", {1920, 1080, 0, 0, 0, 96}, 560, 240, 800, 600},
+    // Frame and caption grow the window but do not move it.
+    {"frame_and_caption", {1024, 768, 19, 3, 4, 96}, 112, 84, 806, 627},
+};
+
+struct Centred : DisplayWindowTest, testing::WithParamInterface<CentredCase> {};
+
+TEST_P(Centred, ByTheDrawingAreaTruncating) {
+    const CentredCase& c = GetParam();
+    recordingScreen = c.screen;
+    createDisplayWindow(Windowed);
+    const RecordedCall& create = firstCall("createWindow");
+    EXPECT_EQ(create.numbers,
+              (std::vector<int64_t>{WS_EX_APPWINDOW, 0x90CA0000, c.x, c.y, c.width, c.height, 0}));
+    EXPECT_EQ(create.text, "OGL|Ovelin");
+    EXPECT_EQ(countCalls("showCursor"), 0);
+    EXPECT_EQ(countCalls("changeDisplayMode"), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(DisplayWindow, Centred, testing::ValuesIn(centredCases),
+                         [](const testing::TestParamInfo<CentredCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(DisplayWindowTest, MakesTheWindowStepByStep) {
     recordingDisplay.pixelFormatIndex = 3;
@@ -121,41 +129,60 @@ TEST_F(DisplayWindowTest, InAGivenWindowIsAChildOfItAndLeavesTheDesktopAlone) {
 }
 
 // Where the mode cannot be had the window covers the display as it is, and the frames fit it.
-TEST_F(DisplayWindowTest, FullscreenHidesThePointerAndAsksForTheModeWhateverTheAnswer) {
-    const struct {
-        int32_t answer;
-        int64_t width, height;
-    } cases[] = {{DISP_CHANGE_SUCCESSFUL, 800, 600}, {DISP_CHANGE_FAILED, 1280, 1024}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.answer);
-        resetRecording();
-        recordingScreen.width = 1280;
-        recordingScreen.height = 1024;
-        recordingDisplay.modeChangeResult = c.answer;
-        createDisplayWindow(Fullscreen);
-        EXPECT_EQ(firstCall("showCursor").numbers, (std::vector<int64_t>{0}));
-        EXPECT_EQ(firstCall("changeDisplayMode").numbers,
-                  (std::vector<int64_t>{156, 0x5C0000, 32, 800, 600, 60}));
-        EXPECT_EQ(firstCall("createWindow").numbers,
-                  (std::vector<int64_t>{WS_EX_TOPMOST, 0x90000000, 0, 0, c.width, c.height, 0}));
-    }
+struct ModeAnswerCase {
+    const char* name;
+    int32_t answer;
+    int64_t width, height;
+};
+
+const ModeAnswerCase modeAnswerCases[] = {{"mode_given", DISP_CHANGE_SUCCESSFUL, 800, 600},
+                                          {"mode_refused", DISP_CHANGE_FAILED, 1280, 1024}};
+
+struct FullscreenWindow : DisplayWindowTest, testing::WithParamInterface<ModeAnswerCase> {};
+
+TEST_P(FullscreenWindow, HidesThePointerAndAsksForTheModeWhateverTheAnswer) {
+    const ModeAnswerCase& c = GetParam();
+    recordingScreen.width = 1280;
+    recordingScreen.height = 1024;
+    recordingDisplay.modeChangeResult = c.answer;
+    createDisplayWindow(Fullscreen);
+    EXPECT_EQ(firstCall("showCursor").numbers, (std::vector<int64_t>{0}));
+    EXPECT_EQ(firstCall("changeDisplayMode").numbers,
+              (std::vector<int64_t>{156, 0x5C0000, 32, 800, 600, 60}));
+    EXPECT_EQ(firstCall("createWindow").numbers,
+              (std::vector<int64_t>{WS_EX_TOPMOST, 0x90000000, 0, 0, c.width, c.height, 0}));
 }
 
-TEST_F(DisplayWindowTest, SwitchToFullscreenFillsAFreshRequestAndReportsOnlySuccess) {
-    struct Case {
-        int32_t answer;
-        int32_t result;
-    } const cases[] = {{DISP_CHANGE_SUCCESSFUL, 1}, {DISP_CHANGE_FAILED, 0}, {1, 0}, {-2, 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.answer);
-        clearRecord();
-        fullscreenModeRequest = {1, 2, 3, 4, 5, 6};
-        recordingDisplay.modeChangeResult = c.answer;
-        EXPECT_EQ(switchToFullscreen(640, 480), c.result);
-        EXPECT_EQ(firstCall("changeDisplayMode").numbers,
-                  (std::vector<int64_t>{156, 0x5C0000, 32, 640, 480, 60}));
-    }
+INSTANTIATE_TEST_SUITE_P(DisplayWindow, FullscreenWindow, testing::ValuesIn(modeAnswerCases),
+                         [](const testing::TestParamInfo<ModeAnswerCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct SwitchCase {
+    const char* name;
+    int32_t answer;
+    int32_t result;
+};
+
+const SwitchCase switchCases[] = {{"successful", DISP_CHANGE_SUCCESSFUL, 1},
+                                  {"failed", DISP_CHANGE_FAILED, 0},
+                                  {"restart_asked", 1, 0},
+                                  {"bad_mode", -2, 0}};
+
+struct SwitchToFullscreen : DisplayWindowTest, testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(SwitchToFullscreen, FillsAFreshRequestAndReportsOnlySuccess) {
+    fullscreenModeRequest = {1, 2, 3, 4, 5, 6};
+    recordingDisplay.modeChangeResult = GetParam().answer;
+    EXPECT_EQ(switchToFullscreen(640, 480), GetParam().result);
+    EXPECT_EQ(firstCall("changeDisplayMode").numbers,
+              (std::vector<int64_t>{156, 0x5C0000, 32, 640, 480, 60}));
 }
+
+INSTANTIATE_TEST_SUITE_P(DisplayWindow, SwitchToFullscreen, testing::ValuesIn(switchCases),
+                         [](const testing::TestParamInfo<SwitchCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 struct SwapCase {
     const char* name;
@@ -242,25 +269,33 @@ INSTANTIATE_TEST_SUITE_P(
                std::get<1>(info.param).name;
     });
 
-TEST_F(DisplayWindowTest, ShutdownRestoresTheDisplayThenThePointerInFullscreenOnly) {
-    struct Case {
-        LaunchMode mode;
-        std::vector<std::string> calls;
-    } const cases[] = {
-        {Fullscreen, {"restoreDisplayMode", "showCursor", "unregisterWindowClass"}},
-        {Windowed, {"unregisterWindowClass"}},
-        {GivenWindow, {"unregisterWindowClass"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
-        clearRecord();
-        restoreDesktop(c.mode);
-        EXPECT_EQ(recordedCallNames(), c.calls);
-        if (c.mode == Fullscreen) {
-            EXPECT_EQ(firstCall("showCursor").numbers, (std::vector<int64_t>{1}));
-        }
-        EXPECT_EQ(firstCall("unregisterWindowClass").text, "OGL");
+struct ShutdownCase {
+    const char* name;
+    LaunchMode mode;
+    std::vector<std::string> calls;
+};
+
+const ShutdownCase shutdownCases[] = {
+    {"fullscreen", Fullscreen, {"restoreDisplayMode", "showCursor", "unregisterWindowClass"}},
+    {"windowed", Windowed, {"unregisterWindowClass"}},
+    {"given_window", GivenWindow, {"unregisterWindowClass"}},
+};
+
+struct Shutdown : DisplayWindowTest, testing::WithParamInterface<ShutdownCase> {};
+
+TEST_P(Shutdown, RestoresTheDisplayThenThePointerInFullscreenOnly) {
+    const ShutdownCase& c = GetParam();
+    restoreDesktop(c.mode);
+    EXPECT_EQ(recordedCallNames(), c.calls);
+    if (c.mode == Fullscreen) {
+        EXPECT_EQ(firstCall("showCursor").numbers, (std::vector<int64_t>{1}));
     }
+    EXPECT_EQ(firstCall("unregisterWindowClass").text, "OGL");
 }
+
+INSTANTIATE_TEST_SUITE_P(DisplayWindow, Shutdown, testing::ValuesIn(shutdownCases),
+                         [](const testing::TestParamInfo<ShutdownCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
