@@ -29,27 +29,34 @@ TEST_F(FrameClockTest, StartTakesFrequencyAndReadingAsFloats) {
 
 // Readings are rounded to floats before they are subtracted: readings that round alike give 0,
 // and above 2^39 time moves in steps of 2^17 ticks.
-TEST_F(FrameClockTest, TickGivesSecondsBetweenRoundedReadings) {
-    struct Case {
-        int64_t first, second;
-        float dt;
-    } const cases[] = {
-        {0, 10'000'000, 1.0f},
-        {0, 166'667, 0.0166667f},
-        {p24, p24 + 1, 0.0f},
-        {p40, p40 + 65'535, 0.0f},
-        {p40, p40 + 65'537, 0.0131072f},
-        {p40 + 65'535, p40 + 131'073, 0.0131072f},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.first << " -> " << c.second);
-        resetRecording();
-        scriptReadings({c.first, c.second});
-        clockStart();
-        EXPECT_EQ(clockTick(), c.dt);
-        EXPECT_EQ(frameClock.lastReading, static_cast<float>(c.second));
-    }
+struct TickCase {
+    const char* name;
+    int64_t first, second;
+    float dt;
+};
+
+const TickCase tickCases[] = {
+    {"one_second", 0, 10'000'000, 1.0f},
+    {"one_frame", 0, 166'667, 0.0166667f},
+    {"rounded_alike_above_2_24", p24, p24 + 1, 0.0f},
+    {"rounded_alike_above_2_40", p40, p40 + 65'535, 0.0f},
+    {"one_step_above_2_40", p40, p40 + 65'537, 0.0131072f},
+    {"one_step_from_a_rounded_reading", p40 + 65'535, p40 + 131'073, 0.0131072f},
+};
+
+struct Tick : FrameClockTest, testing::WithParamInterface<TickCase> {};
+
+TEST_P(Tick, GivesSecondsBetweenRoundedReadings) {
+    scriptReadings({GetParam().first, GetParam().second});
+    clockStart();
+    EXPECT_EQ(clockTick(), GetParam().dt);
+    EXPECT_EQ(frameClock.lastReading, static_cast<float>(GetParam().second));
 }
+
+INSTANTIATE_TEST_SUITE_P(FrameClock, Tick, testing::ValuesIn(tickCases),
+                         [](const testing::TestParamInfo<TickCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Each tick moves lastReading to the very rounded reading it used, so rounding never loses time:
 // over a run, the seconds add up to the rounded span.

@@ -50,56 +50,70 @@ int framesDrawn() {
     return countCalls("drawScene");
 }
 
-TEST_F(FrameLoopTest, FramePeriodKeepsItsFraction) {
-    struct Case {
-        int64_t frequency;
-        float ticksPerFrame;
-    } const cases[] = {
-        {10'000'000, 166'666.671875f},
-        {3'579'545, 59'659.08203125f},
-        {6'000'000, 100'000.0f},
-        {1'000'000'000, 16'666'667.0f},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.frequency);
-        resetRecording();
-        recordingClock.frequency = c.frequency;
-        scriptMessage(1, nullptr, WM_QUIT);
-        runFrameLoop(testContext);
-        EXPECT_EQ(frameLoop.ticksPerFrame, c.ticksPerFrame);
-        EXPECT_EQ(framesDrawn(), 0);
-    }
+struct PeriodCase {
+    const char* name;
+    int64_t frequency;
+    float ticksPerFrame;
+};
+
+const PeriodCase periodCases[] = {
+    {"hz_10_000_000", 10'000'000, 166'666.671875f},
+    {"hz_3_579_545", 3'579'545, 59'659.08203125f},
+    {"hz_6_000_000", 6'000'000, 100'000.0f},
+    {"hz_1_000_000_000", 1'000'000'000, 16'666'667.0f},
+};
+
+struct FramePeriod : FrameLoopTest, testing::WithParamInterface<PeriodCase> {};
+
+TEST_P(FramePeriod, KeepsItsFraction) {
+    recordingClock.frequency = GetParam().frequency;
+    scriptMessage(1, nullptr, WM_QUIT);
+    runFrameLoop(testContext);
+    EXPECT_EQ(frameLoop.ticksPerFrame, GetParam().ticksPerFrame);
+    EXPECT_EQ(framesDrawn(), 0);
 }
 
+INSTANTIATE_TEST_SUITE_P(FrameLoop, FramePeriod, testing::ValuesIn(periodCases),
+                         [](const testing::TestParamInfo<PeriodCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // A first frame starts at frameStart; the second pass finds the counter at frameStart + later.
-TEST_F(FrameLoopTest, DrawsOnceAFramePeriodHasPassed) {
-    struct Case {
-        int64_t frequency;
-        int64_t frameStart;
-        int64_t later;
-        bool draws;
-    } const cases[] = {
-        {10'000'000, 1'000'000, 166'667, true},
-        {10'000'000, 1'000'000, 166'666, false},
-        {6'000'000, 1'000'000, 100'000, true}, // exactly one period
-        {6'000'000, 1'000'000, 99'999, false},
-        // Sums in float would be held to 2^17 steps here and draw early.
-        {10'000'000, p40 + 1, 166'666, false},
-        {10'000'000, p40 + 1, 166'667, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.frequency << ": " << c.frameStart << " + " << c.later);
-        resetRecording();
-        frameLoop = {};
-        recordingClock.frequency = c.frequency;
-        scriptReadings({c.frameStart - 1'000, c.frameStart, c.frameStart, c.frameStart,
-                        c.frameStart + c.later});
-        recordingClock.counter = c.frameStart + c.later;
-        scriptMessage(3, nullptr, WM_QUIT);
-        runFrameLoop(testContext);
-        EXPECT_EQ(framesDrawn(), c.draws ? 2 : 1);
-    }
+struct PacingCase {
+    const char* name;
+    int64_t frequency;
+    int64_t frameStart;
+    int64_t later;
+    bool draws;
+};
+
+const PacingCase pacingCases[] = {
+    {"one_period_at_10_mhz", 10'000'000, 1'000'000, 166'667, true},
+    {"a_tick_short_at_10_mhz", 10'000'000, 1'000'000, 166'666, false},
+    {"exactly_one_period_at_6_mhz", 6'000'000, 1'000'000, 100'000, true},
+    {"a_tick_short_at_6_mhz", 6'000'000, 1'000'000, 99'999, false},
+    // Sums in float would be held to 2^17 steps here and draw early.
+    {"a_tick_short_above_2_40", 10'000'000, p40 + 1, 166'666, false},
+    {"one_period_above_2_40", 10'000'000, p40 + 1, 166'667, true},
+};
+
+struct Pacing : FrameLoopTest, testing::WithParamInterface<PacingCase> {};
+
+TEST_P(Pacing, DrawsOnceAFramePeriodHasPassed) {
+    const PacingCase& c = GetParam();
+    recordingClock.frequency = c.frequency;
+    scriptReadings(
+        {c.frameStart - 1'000, c.frameStart, c.frameStart, c.frameStart, c.frameStart + c.later});
+    recordingClock.counter = c.frameStart + c.later;
+    scriptMessage(3, nullptr, WM_QUIT);
+    runFrameLoop(testContext);
+    EXPECT_EQ(framesDrawn(), c.draws ? 2 : 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(FrameLoop, Pacing, testing::ValuesIn(pacingCases),
+                         [](const testing::TestParamInfo<PacingCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(FrameLoopTest, FirstEmptyPassDrawsAtOnce) {
     for (int64_t counter : {int64_t{166'667}, int64_t{987'654'321}, p40}) {
