@@ -177,15 +177,23 @@ TEST_F(LaunchDialog, GrowsWithTheDesktopsDpi) {
                                                         {264, 224, 496, 320, 1}}));
 }
 
-TEST(LaunchDialogScale, AQuarterMoreForEachFull24DpiAbove96) {
-    const struct {
-        int32_t dpi, scale;
-    } cases[] = {{0, 4},   {72, 4},  {96, 4},  {119, 4}, {120, 5}, {143, 5},
-                 {144, 6}, {168, 7}, {191, 7}, {192, 8}, {288, 12}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(dialogScaleFor(c.dpi), c.scale) << c.dpi;
-    }
+struct ScaleCase {
+    int32_t dpi, scale;
+};
+
+const ScaleCase scaleCases[] = {{0, 4},   {72, 4},  {96, 4},  {119, 4}, {120, 5}, {143, 5},
+                                {144, 6}, {168, 7}, {191, 7}, {192, 8}, {288, 12}};
+
+class LaunchDialogScale : public testing::TestWithParam<ScaleCase> {};
+
+TEST_P(LaunchDialogScale, AQuarterMoreForEachFull24DpiAbove96) {
+    EXPECT_EQ(dialogScaleFor(GetParam().dpi), GetParam().scale);
 }
+
+INSTANTIATE_TEST_SUITE_P(Dpi, LaunchDialogScale, testing::ValuesIn(scaleCases),
+                         [](const testing::TestParamInfo<ScaleCase>& info) {
+                             return "dpi_" + std::to_string(info.param.dpi);
+                         });
 
 TEST_F(LaunchDialog, ProcedureAnswersZeroToEverything) {
     const DialogMessage messages[] = {
@@ -206,25 +214,35 @@ TEST_F(LaunchDialog, ADialogThatCannotBeMadeGivesExit) {
 }
 
 struct PlacementCase {
+    const char* name;
     int32_t frameWidth, frameHeight, caption, screenWidth, screenHeight;
     LaunchDialogRect expected;
 };
 
-TEST(LaunchDialogPlacement, CentresByTheOuterSizeTruncatingTowardZero) {
-    const PlacementCase cases[] = {
-        {3, 3, 19, 1024, 768, {385, 291, 254, 185}}, {0, 0, 0, 1024, 768, {388, 304, 248, 160}},
-        {0, 0, 0, 233, 768, {-7, 304, 248, 160}}, // 15 too narrow: -7, not -8
-        {0, 0, 0, 1025, 159, {388, 0, 248, 160}},    {4, 4, 0, 200, 100, {-28, -34, 256, 168}},
-    };
-    for (const PlacementCase& c : cases) {
-        const LaunchDialogRect r = centredDialogRect({0, 0, 248, 160}, c.frameWidth, c.frameHeight,
-                                                     c.caption, c.screenWidth, c.screenHeight);
-        EXPECT_EQ(r.x, c.expected.x) << c.screenWidth;
-        EXPECT_EQ(r.y, c.expected.y) << c.screenHeight;
-        EXPECT_EQ(r.width, c.expected.width);
-        EXPECT_EQ(r.height, c.expected.height);
-    }
+const PlacementCase placementCases[] = {
+    {"framed", 3, 3, 19, 1024, 768, {385, 291, 254, 185}},
+    {"unframed", 0, 0, 0, 1024, 768, {388, 304, 248, 160}},
+    {"too_narrow_by_an_odd_count", 0, 0, 0, 233, 768, {-7, 304, 248, 160}}, // -7, not -8
+    {"one_row_short", 0, 0, 0, 1025, 159, {388, 0, 248, 160}},
+    {"too_small_both_ways", 4, 4, 0, 200, 100, {-28, -34, 256, 168}},
+};
+
+class LaunchDialogPlacement : public testing::TestWithParam<PlacementCase> {};
+
+TEST_P(LaunchDialogPlacement, CentresByTheOuterSizeTruncatingTowardZero) {
+    const PlacementCase& c = GetParam();
+    const LaunchDialogRect r = centredDialogRect({0, 0, 248, 160}, c.frameWidth, c.frameHeight,
+                                                 c.caption, c.screenWidth, c.screenHeight);
+    EXPECT_EQ(r.x, c.expected.x);
+    EXPECT_EQ(r.y, c.expected.y);
+    EXPECT_EQ(r.width, c.expected.width);
+    EXPECT_EQ(r.height, c.expected.height);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, LaunchDialogPlacement, testing::ValuesIn(placementCases),
+                         [](const testing::TestParamInfo<PlacementCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(LaunchDialogTemplate, StylesHaveTheOriginalBits) {
     EXPECT_EQ(launchDialogTemplate.style, 0x00C800C8u);
