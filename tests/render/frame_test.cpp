@@ -74,74 +74,104 @@ TEST_F(Frame, RollsAtRestCoverTheWholeView) {
     }
 }
 
-TEST_F(Frame, FadeLevelBlendsWhiteOverTheFrame) {
-    const struct {
-        float fadeLevel;
-        Rgba topLeft;
-    } cases[] = {
-        {0, topLeftColour}, {0.5f, {128, 208, 148, 255}}, {1, white}, {1.0166664f, white},
-        {3, white},
-    };
-    for (const auto& c : cases) {
-        showState.fadeLevel = c.fadeLevel;
-        drawScene();
-        EXPECT_PRED2(near, pixelAt(200, 150), c.topLeft) << "fadeLevel " << c.fadeLevel;
-    }
+struct FadeCase {
+    const char* name;
+    float fadeLevel;
+    Rgba topLeft;
+};
+
+const FadeCase fadeCases[] = {
+    {"none", 0, topLeftColour},       {"half", 0.5f, {128, 208, 148, 255}}, {"full", 1, white},
+    {"past_full", 1.0166664f, white}, {"far_past_full", 3, white},
+};
+
+struct Fade : Frame, testing::WithParamInterface<FadeCase> {};
+
+TEST_P(Fade, BlendsWhiteOverTheFrame) {
+    showState.fadeLevel = GetParam().fadeLevel;
+    drawScene();
+    EXPECT_PRED2(near, pixelAt(200, 150), GetParam().topLeft);
 }
 
-TEST_F(Frame, PictureIndexSelectsTheBackgroundAndAnEmptySlotIsWhite) {
-    const struct {
-        int32_t pictureIndex;
-        Rgba centre;
-    } cases[] = {{1, pureRed}, {2, white}, {4, white}, {0, bottomRightColour}};
-    for (const auto& c : cases) {
-        showState.pictureIndex = c.pictureIndex;
-        drawScene();
-        EXPECT_PRED2(near, pixelAt(500, 400), c.centre) << "pictureIndex " << c.pictureIndex;
-    }
+INSTANTIATE_TEST_SUITE_P(Frame, Fade, testing::ValuesIn(fadeCases),
+                         [](const testing::TestParamInfo<FadeCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct BackgroundCase {
+    const char* name;
+    int32_t pictureIndex;
+    Rgba centre;
+};
+
+const BackgroundCase backgroundCases[] = {{"slot_1", 1, pureRed},
+                                          {"empty_slot_2", 2, white},
+                                          {"empty_slot_4", 4, white},
+                                          {"slot_0", 0, bottomRightColour}};
+
+struct Background : Frame, testing::WithParamInterface<BackgroundCase> {};
+
+TEST_P(Background, IsThePictureOfTheIndexAndAnEmptySlotIsWhite) {
+    showState.pictureIndex = GetParam().pictureIndex;
+    drawScene();
+    EXPECT_PRED2(near, pixelAt(500, 400), GetParam().centre);
 }
+
+INSTANTIATE_TEST_SUITE_P(Frame, Background, testing::ValuesIn(backgroundCases),
+                         [](const testing::TestParamInfo<BackgroundCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // In a window of another size the frame is the same picture, scaled into the largest centred
 // rectangle of its shape, with black around it.
-TEST_F(Frame, FillsAWindowOfAnotherSizeWithBlackAroundTheDrawingArea) {
+struct WindowCase {
+    const char* name;
+    int width, height;
+    int left, top, across, down; // the drawing area in the window, from its top-left corner
+};
+
+const WindowCase windowCases[] = {
+    {"same_shape", 1024, 768, 0, 0, 1024, 768},
+    {"wider", 1000, 700, 33, 0, 933, 700},
+    {"taller", 600, 900, 0, 225, 600, 450},
+};
+
+struct OtherWindow : Frame, testing::WithParamInterface<WindowCase> {};
+
+TEST_P(OtherWindow, IsFilledWithBlackAroundTheDrawingArea) {
     const Rgba black{0, 0, 0, 255};
-    const struct {
-        int width, height;
-        int left, top, across, down; // the drawing area in the window, from its top-left corner
-    } cases[] = {
-        {1024, 768, 0, 0, 1024, 768},
-        {1000, 700, 33, 0, 933, 700},
-        {600, 900, 0, 225, 600, 450},
+    const WindowCase& c = GetParam();
+    useSurface(c.width, c.height);
+    setAllRolls(360);
+    drawScene();
+    // The ribbons hang from the top edge of the drawing area, the picture shows below them,
+    // each quadrant where it lies in 800 x 600.
+    auto at = [&](int x, int y) {
+        return pixelAt(c.left + x * c.across / 800, c.top + y * c.down / 600);
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
-        useSurface(c.width, c.height);
-        setAllRolls(360);
-        drawScene();
-        // The ribbons hang from the top edge of the drawing area, the picture shows below them,
-        // each quadrant where it lies in 800 x 600.
-        auto at = [&](int x, int y) {
-            return pixelAt(c.left + x * c.across / 800, c.top + y * c.down / 600);
-        };
-        for (int x = 2; x < 800; x += 22) {
-            EXPECT_TRUE(isRibbon(at(x, 3))) << "column " << x;
-        }
-        EXPECT_PRED2(near, at(200, 450), bottomLeftColour);
-        EXPECT_PRED2(near, at(600, 450), bottomRightColour);
-        EXPECT_PRED2(near, at(760, 570), bottomRightColour);
-        // Black all round it, to the window's edges.
-        for (int x = 0; x < c.left; ++x) {
-            EXPECT_PRED2(near, pixelAt(x, c.height / 2), black) << "left band, column " << x;
-            EXPECT_PRED2(near, pixelAt(c.width - 1 - x, c.height / 2), black)
-                << "right band, column " << x;
-        }
-        for (int y = 0; y < c.top; ++y) {
-            EXPECT_PRED2(near, pixelAt(c.width / 2, y), black) << "upper band, row " << y;
-            EXPECT_PRED2(near, pixelAt(c.width / 2, c.height - 1 - y), black)
-                << "lower band, row " << y;
-        }
+    for (int x = 2; x < 800; x += 22) {
+        EXPECT_TRUE(isRibbon(at(x, 3))) << "column " << x;
+    }
+    EXPECT_PRED2(near, at(200, 450), bottomLeftColour);
+    EXPECT_PRED2(near, at(600, 450), bottomRightColour);
+    EXPECT_PRED2(near, at(760, 570), bottomRightColour);
+    // Black all round it, to the window's edges.
+    for (int x = 0; x < c.left; ++x) {
+        EXPECT_PRED2(near, pixelAt(x, c.height / 2), black) << "left band, column " << x;
+        EXPECT_PRED2(near, pixelAt(c.width - 1 - x, c.height / 2), black)
+            << "right band, column " << x;
+    }
+    for (int y = 0; y < c.top; ++y) {
+        EXPECT_PRED2(near, pixelAt(c.width / 2, y), black) << "upper band, row " << y;
+        EXPECT_PRED2(near, pixelAt(c.width / 2, c.height - 1 - y), black)
+            << "lower band, row " << y;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Frame, OtherWindow, testing::ValuesIn(windowCases),
+                         [](const testing::TestParamInfo<WindowCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(Frame, EndsWithThePixelProjectionAndTheOverlayState) {
     showState.fadeLevel = 0.25f;

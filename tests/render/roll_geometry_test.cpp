@@ -11,16 +11,30 @@
 
 namespace {
 
-TEST(RoundToInt, TiesGoToTheEvenNeighbour) {
-    const struct {
-        float value;
-        int32_t expected;
-    } cases[] = {{0.5f, 0},  {1.5f, 2},  {2.5f, 2},     {-1.5f, -2}, {-0.5f, 0},
-                 {0.49f, 0}, {2.51f, 3}, {719.6f, 720}, {-3.33f, -3}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(roundToInt(c.value), c.expected) << c.value;
-    }
+struct RoundCase {
+    const char* name;
+    float value;
+    int32_t expected;
+};
+
+const RoundCase roundCases[] = {
+    {"half", 0.5f, 0},           {"one_and_a_half", 1.5f, 2},
+    {"two_and_a_half", 2.5f, 2}, {"minus_one_and_a_half", -1.5f, -2},
+    {"minus_half", -0.5f, 0},    {"below_half", 0.49f, 0},
+    {"above_half", 2.51f, 3},    {"near_720", 719.6f, 720},
+    {"negative", -3.33f, -3},
+};
+
+class RoundToInt : public testing::TestWithParam<RoundCase> {};
+
+TEST_P(RoundToInt, TiesGoToTheEvenNeighbour) {
+    EXPECT_EQ(roundToInt(GetParam().value), GetParam().expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(RollGeometry, RoundToInt, testing::ValuesIn(roundCases),
+                         [](const testing::TestParamInfo<RoundCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The polygons one roll sends, caught in feedback mode under an orthographic projection that maps
 // eye x and y one to one onto window x and y and eye z from -40 to -70 onto depth 0 to 1.
@@ -89,25 +103,38 @@ double quadsOf(const std::vector<Polygon>& polygons) {
 
 using RollGeometry = Offscreen;
 
-TEST_F(RollGeometry, SpiralAndTailSharePairsByTheRoundedLength) {
-    const struct {
-        float length;
-        int spiralPairs;
-        int tailPairs;
-    } cases[] = {
-        {720, 720, 0}, {719.4f, 719, 1}, {360, 360, 360}, {2.5f, 2, 718}, {1.5f, 2, 718},
-        {1, 1, 719},   {0.5f, 0, 720},   {0, 0, 720},     {-3, 0, 723},
-    };
-    for (const auto& c : cases) {
-        std::vector<Polygon> spiral, tail;
-        for (const Polygon& polygon : rollPolygons(c.length)) {
-            (inTailPlane(polygon) ? tail : spiral).push_back(polygon);
-        }
-        // A strip of p pairs makes p - 1 quads; a single pair makes none.
-        EXPECT_EQ(quadsOf(spiral), std::max(c.spiralPairs - 1, 0)) << "length " << c.length;
-        EXPECT_EQ(quadsOf(tail), std::max(c.tailPairs - 1, 0)) << "length " << c.length;
+struct PairsCase {
+    const char* name;
+    float length;
+    int spiralPairs;
+    int tailPairs;
+};
+
+const PairsCase pairsCases[] = {
+    {"whole", 720, 720, 0},           {"rounded_down", 719.4f, 719, 1},
+    {"half", 360, 360, 360},          {"tie_to_even_down", 2.5f, 2, 718},
+    {"tie_to_even_up", 1.5f, 2, 718}, {"one", 1, 1, 719},
+    {"tie_to_zero", 0.5f, 0, 720},    {"none", 0, 0, 720},
+    {"negative", -3, 0, 723},
+};
+
+struct Pairs : RollGeometry, testing::WithParamInterface<PairsCase> {};
+
+TEST_P(Pairs, SpiralAndTailShareThemByTheRoundedLength) {
+    const PairsCase& c = GetParam();
+    std::vector<Polygon> spiral, tail;
+    for (const Polygon& polygon : rollPolygons(c.length)) {
+        (inTailPlane(polygon) ? tail : spiral).push_back(polygon);
     }
+    // A strip of p pairs makes p - 1 quads; a single pair makes none.
+    EXPECT_EQ(quadsOf(spiral), std::max(c.spiralPairs - 1, 0));
+    EXPECT_EQ(quadsOf(tail), std::max(c.tailPairs - 1, 0));
 }
+
+INSTANTIATE_TEST_SUITE_P(RollGeometry, Pairs, testing::ValuesIn(pairsCases),
+                         [](const testing::TestParamInfo<PairsCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(RollGeometry, FullSpiralWindsInToItsInnermostRadius) {
     float innermost = 1e9f, outermost = 0;
