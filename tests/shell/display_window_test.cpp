@@ -72,44 +72,49 @@ INSTANTIATE_TEST_SUITE_P(DisplayWindow, Centred, testing::ValuesIn(centredCases)
                              return std::string(info.param.name);
                          });
 
-TEST_F(DisplayWindowTest, MakesTheWindowStepByStep) {
+struct StepByStep : DisplayWindowTest, testing::WithParamInterface<LaunchMode> {};
+
+TEST_P(StepByStep, MakesTheWindow) {
+    const LaunchMode mode = GetParam();
     recordingDisplay.pixelFormatIndex = 3;
-    for (LaunchMode mode : {Fullscreen, Windowed}) {
-        SCOPED_TRACE(mode);
-        resetRecording();
-        const WindowHandle window = createDisplayWindow(mode);
-        ASSERT_NE(window, nullptr);
-        EXPECT_EQ(window->procedure, windowProc);
+    const WindowHandle window = createDisplayWindow(mode);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->procedure, windowProc);
 
-        std::vector<std::string> expected{
-            "registerWindowClass",    "createWindow",   "getDC",           "setForegroundWindow",
-            "choosePixelFormat",      "setPixelFormat", "createGLContext", "makeCurrent",
-            "windowSystemExtensions", "showWindow"};
-        if (mode == Fullscreen)
-            expected.insert(expected.begin(), {"showCursor", "changeDisplayMode"});
-        EXPECT_EQ(recordedCallNames(), expected);
+    std::vector<std::string> expected{
+        "registerWindowClass",    "createWindow",   "getDC",           "setForegroundWindow",
+        "choosePixelFormat",      "setPixelFormat", "createGLContext", "makeCurrent",
+        "windowSystemExtensions", "showWindow"};
+    if (mode == Fullscreen)
+        expected.insert(expected.begin(), {"showCursor", "changeDisplayMode"});
+    EXPECT_EQ(recordedCallNames(), expected);
 
-        const RecordedCall& windowClass = firstCall("registerWindowClass");
-        EXPECT_EQ(windowClass.numbers, (std::vector<int64_t>{CS_OWNDC | CS_HREDRAW | CS_VREDRAW,
-                                                             recordedHandle(&programIcon)}));
-        EXPECT_EQ(windowClass.text, "OGL");
-        EXPECT_EQ(firstCall("getDC").numbers, (std::vector<int64_t>{recordedHandle(window)}));
-        EXPECT_EQ(firstCall("setForegroundWindow").numbers,
-                  (std::vector<int64_t>{recordedHandle(window)}));
+    const RecordedCall& windowClass = firstCall("registerWindowClass");
+    EXPECT_EQ(windowClass.numbers, (std::vector<int64_t>{CS_OWNDC | CS_HREDRAW | CS_VREDRAW,
+                                                         recordedHandle(&programIcon)}));
+    EXPECT_EQ(windowClass.text, "OGL");
+    EXPECT_EQ(firstCall("getDC").numbers, (std::vector<int64_t>{recordedHandle(window)}));
+    EXPECT_EQ(firstCall("setForegroundWindow").numbers,
+              (std::vector<int64_t>{recordedHandle(window)}));
 
-        const int64_t dc = recordedHandle(windowDC);
-        EXPECT_NE(dc, 0);
-        // size, version, flags, type, colour, alpha, accumulation, depth, stencil, aux, layer
-        EXPECT_EQ(firstCall("choosePixelFormat").numbers,
-                  (std::vector<int64_t>{dc, 40, 1, 0x25, 0, 32, 1, 0, 32, 0, 0, 0}));
-        EXPECT_EQ(firstCall("setPixelFormat").numbers, (std::vector<int64_t>{dc, 3, 0x25, 32}));
-        EXPECT_EQ(firstCall("createGLContext").numbers, (std::vector<int64_t>{dc}));
-        EXPECT_EQ(firstCall("makeCurrent").numbers.at(0), dc);
-        EXPECT_NE(firstCall("makeCurrent").numbers.at(1), 0);
-        EXPECT_EQ(firstCall("showWindow").numbers,
-                  (std::vector<int64_t>{recordedHandle(window), SW_SHOWNORMAL}));
-    }
+    const int64_t dc = recordedHandle(windowDC);
+    EXPECT_NE(dc, 0);
+    // size, version, flags, type, colour, alpha, accumulation, depth, stencil, aux, layer
+    EXPECT_EQ(firstCall("choosePixelFormat").numbers,
+              (std::vector<int64_t>{dc, 40, 1, 0x25, 0, 32, 1, 0, 32, 0, 0, 0}));
+    EXPECT_EQ(firstCall("setPixelFormat").numbers, (std::vector<int64_t>{dc, 3, 0x25, 32}));
+    EXPECT_EQ(firstCall("createGLContext").numbers, (std::vector<int64_t>{dc}));
+    EXPECT_EQ(firstCall("makeCurrent").numbers.at(0), dc);
+    EXPECT_NE(firstCall("makeCurrent").numbers.at(1), 0);
+    EXPECT_EQ(firstCall("showWindow").numbers,
+              (std::vector<int64_t>{recordedHandle(window), SW_SHOWNORMAL}));
 }
+
+INSTANTIATE_TEST_SUITE_P(DisplayWindow, StepByStep, testing::Values(Fullscreen, Windowed),
+                         [](const testing::TestParamInfo<LaunchMode>& info) {
+                             return std::string(info.param == Fullscreen ? "fullscreen"
+                                                                         : "windowed");
+                         });
 
 // In another program's window: a child of it, made with neither the pointer nor the display
 // mode touched, and the keyboard left where that program put it.
