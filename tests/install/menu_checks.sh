@@ -17,19 +17,6 @@ startFromMenu() {
     trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; true' EXIT
 }
 
-# The bottom rows of the drawing area, where the ribbons arrive last, against the same rows of
-# Image1.jpg: 0 for the same pixels, 1 for the opposite.
-bottomDifference() {
-    import -window root -crop "800x10+$1+$(($2 + 590))" +repage "$work/screen.png"
-    convert "$pictures/Image1.jpg" -crop 800x10+0+590 +repage "$work/picture.png"
-    compare -metric RMSE "$work/screen.png" "$work/picture.png" null: 2>&1 |
-        sed -n 's/.*(\(.*\)).*/\1/p'
-}
-
-showsFirstPicture() {
-    awk -v d="$(bottomDifference "$1" "$2")" 'BEGIN { exit !(d != "" && d < 0.05) }'
-}
-
 checkMenuEntry() {
     startFromMenu
     findDialog
@@ -39,7 +26,10 @@ checkMenuEntry() {
     x=$(((screenWidth - 800) / 2))
     y=$(((screenHeight - 600) / 2))
     "$probe" lit $((x + 50)) $((y + 50)) 10 >/dev/null || fail "no frame on the screen"
-    within 10 showsFirstPicture $x $y || fail "the first demo picture is not on the screen"
+    # The bottom rows of the drawing area, where the ribbons arrive last, as those of Image1.jpg.
+    convert "$pictures/Image1.jpg" -crop 800x10+0+590 +repage "$work/bottom.ppm"
+    "$probe" like $x $((y + 590)) "$work/bottom.ppm" 0.05 10 ||
+        fail "the first demo picture is not on the screen"
     xdotool key Escape
     within 5 eval '! kill -0 $pid 2>/dev/null' || fail "still running 5 s after Escape"
     status=0

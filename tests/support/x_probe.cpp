@@ -48,6 +48,9 @@
 //   dialog's preview gives a window to draw in).
 // x_probe snapshot FILE: writes the screen's pixels to FILE.
 // x_probe same FILE SECONDS: waits until the screen's pixels are those of the snapshot in FILE.
+// x_probe like X Y FILE DISTANCE SECONDS: waits until the screen's pixels from (X, Y), as many as
+//   the binary PPM picture FILE has, lie within DISTANCE of its pixels: the root of the mean
+//   square difference of their channels, from 0 to 1.
 // x_probe panel: puts up a desktop panel, a dock window 24 pixels high across the top of the
 //   screen that reserves its strip, prints its id and keeps it up until it is killed.
 #include <X11/Xatom.h>
@@ -57,6 +60,7 @@
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -595,6 +599,32 @@ int same(const char* file, int seconds) {
     return waitFor(seconds, [&] { return !saved.empty() && wholeScreen() == saved; });
 }
 
+int like(int x, int y, const char* file, double distance, int seconds) {
+    std::ifstream in(file, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    in >> magic >> width >> height >> maximum;
+    in.get();
+    std::vector<unsigned char> picture(size_t(width) * height * 3);
+    in.read(reinterpret_cast<char*>(picture.data()), std::streamsize(picture.size()));
+    if (magic != "P6" || maximum != 255 || !in || picture.empty())
+        return 2;
+    return waitFor(seconds, [&] {
+        const std::vector<unsigned long> screen = pixels(x, y, width, height);
+        if (screen.size() * 3 != picture.size())
+            return false;
+        double sum = 0;
+        for (size_t i = 0; i < screen.size(); ++i) {
+            for (int channel = 0; channel < 3; ++channel) {
+                const int shown = int(screen[i] >> (16 - 8 * channel)) & 0xFF;
+                const double d = (shown - picture[i * 3 + channel]) / 255.0;
+                sum += d * d;
+            }
+        }
+        return std::sqrt(sum / double(picture.size())) <= distance;
+    });
+}
+
 int panel() {
     const int number = DefaultScreen(display);
     const int width = DisplayWidth(display, number);
@@ -683,6 +713,8 @@ int main(int argc, char** argv) {
         return holding(argv[2]);
     if (is(command, "screen", argc, 2))
         return screen();
+    if (is(command, "like", argc, 7))
+        return like(number(2), number(3), argv[4], std::atof(argv[5]), number(6));
     if (is(command, "panel", argc, 2))
         return panel();
     if (is(command, "window", argc, 3)) {
