@@ -1,4 +1,5 @@
 #include "bench/stats/stats.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +27,7 @@ TEST_P(Middle, SmallestAndMedian) {
     EXPECT_EQ(median(GetParam().values), GetParam().median);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stats, Middle, testing::ValuesIn(middleCases),
-                         [](const testing::TestParamInfo<MiddleCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Stats, Middle, testing::ValuesIn(middleCases), CaseName());
 
 constexpr long long ms = 1'000'000;
 

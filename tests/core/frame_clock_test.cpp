@@ -5,6 +5,7 @@
 
 #include "core/frame_clock.h"
 #include "platform/recording/recording.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -53,10 +54,7 @@ TEST_P(Tick, GivesSecondsBetweenRoundedReadings) {
     EXPECT_EQ(frameClock.lastReading, static_cast<float>(GetParam().second));
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameClock, Tick, testing::ValuesIn(tickCases),
-                         [](const testing::TestParamInfo<TickCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(FrameClock, Tick, testing::ValuesIn(tickCases), CaseName());
 
 // Each tick moves lastReading to the very rounded reading it used, so rounding never loses time:
 // over a run, the seconds add up to the rounded span.

@@ -12,6 +12,7 @@
 #include "platform/messages.h"
 #include "platform/recording/record.h"
 #include "platform/recording/recording.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -73,10 +74,7 @@ TEST_P(FramePeriod, KeepsItsFraction) {
     EXPECT_EQ(framesDrawn(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameLoop, FramePeriod, testing::ValuesIn(periodCases),
-                         [](const testing::TestParamInfo<PeriodCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(FrameLoop, FramePeriod, testing::ValuesIn(periodCases), CaseName());
 
 // A first frame starts at frameStart; the second pass finds the counter at frameStart + later.
 struct PacingCase {
@@ -110,10 +108,7 @@ TEST_P(Pacing, DrawsOnceAFramePeriodHasPassed) {
     EXPECT_EQ(framesDrawn(), c.draws ? 2 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameLoop, Pacing, testing::ValuesIn(pacingCases),
-                         [](const testing::TestParamInfo<PacingCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(FrameLoop, Pacing, testing::ValuesIn(pacingCases), CaseName());
 
 TEST_F(FrameLoopTest, FirstEmptyPassDrawsAtOnce) {
     for (int64_t counter : {int64_t{166'667}, int64_t{987'654'321}, p40}) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/random.h"
+#include "tests/support/case_name.h"
 
 TEST(Random, SequenceFromStateZero) {
     seedRandom(0);
@@ -47,10 +48,7 @@ TEST_P(RandomRange, ReachesBothEnds) {
     EXPECT_EQ(randomRange(GetParam().a, GetParam().b), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Random, RandomRange, testing::ValuesIn(rangeCases),
-                         [](const testing::TestParamInfo<RangeCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Random, RandomRange, testing::ValuesIn(rangeCases), CaseName());
 
 TEST(Random, RangeOfTheFirstStep) {
     seedRandom(0);

@@ -12,6 +12,7 @@
 #include "res/launch_dialog_ids.h"
 #include "res/launch_dialog_template.h"
 #include "shell/launch_dialog.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ class LaunchDialog : public ::testing::Test {
 };
 
 struct ChoiceCase {
-    const char* what;
+    const char* name;
     std::vector<DialogMessage> messages;
     LaunchMode expected;
 };
@@ -96,10 +97,7 @@ TEST_P(Choice, FollowsTheClicks) {
     EXPECT_FALSE(takeMessage(left));
 }
 
-INSTANTIATE_TEST_SUITE_P(LaunchDialog, Choice, testing::ValuesIn(choiceCases),
-                         [](const testing::TestParamInfo<ChoiceCase>& info) {
-                             return std::string(info.param.what);
-                         });
+INSTANTIATE_TEST_SUITE_P(LaunchDialog, Choice, testing::ValuesIn(choiceCases), CaseName());
 
 TEST_F(LaunchDialog, InitialisesThenPlacesShowsAndChecks) {
     recordingScreen.dialogFrameWidth = 3;
@@ -240,9 +238,7 @@ TEST_P(LaunchDialogPlacement, CentresByTheOuterSizeTruncatingTowardZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LaunchDialogPlacement, testing::ValuesIn(placementCases),
-                         [](const testing::TestParamInfo<PlacementCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         CaseName());
 
 TEST(LaunchDialogTemplate, StylesHaveTheOriginalBits) {
     EXPECT_EQ(launchDialogTemplate.style, 0x00C800C8u);

@@ -8,6 +8,7 @@
 #include "platform/queue.h"
 #include "platform/recording/record.h"
 #include "platform/recording/recording.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -71,9 +72,6 @@ TEST_P(DefaultWindowProc, ClosesAndBlanksOnlyWhenAsked) {
     EXPECT_FALSE(takeMessage(message)); // handled at once, nothing posted
 }
 
-INSTANTIATE_TEST_SUITE_P(Messages, DefaultWindowProc, testing::ValuesIn(defaultCases),
-                         [](const testing::TestParamInfo<DefaultCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Messages, DefaultWindowProc, testing::ValuesIn(defaultCases), CaseName());
 
 } // namespace

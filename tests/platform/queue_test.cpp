@@ -6,6 +6,7 @@
 #include "platform/queue.h"
 #include "platform/recording/record.h"
 #include "platform/recording/recording.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -75,10 +76,7 @@ TEST_P(Quit, CarriesTheExitCodeAndEndsAWait) {
     EXPECT_TRUE(sameMessage(message, {nullptr, WM_QUIT, GetParam().wParam, 0}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Queue, Quit, testing::ValuesIn(quitCases),
-                         [](const testing::TestParamInfo<QuitCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Queue, Quit, testing::ValuesIn(quitCases), CaseName());
 
 struct WaitCase {
     const char* name;
@@ -104,10 +102,7 @@ TEST_P(Wait, IsFalseOnlyForQuit) {
     EXPECT_EQ(message.code, c.code);
 }
 
-INSTANTIATE_TEST_SUITE_P(Queue, Wait, testing::ValuesIn(waitCases),
-                         [](const testing::TestParamInfo<WaitCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Queue, Wait, testing::ValuesIn(waitCases), CaseName());
 
 TEST_F(QueueTest, DispatchHandsTheMessageToItsWindow) {
     EXPECT_EQ(dispatchMessage({&first, WM_KEYDOWN, 2, 3}), static_cast<LResult>(WM_KEYDOWN + 5));

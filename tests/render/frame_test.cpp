@@ -4,6 +4,7 @@
 #include "offscreen.h"
 #include "render/draw_scene.h"
 #include "render/render_state.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -93,10 +94,7 @@ TEST_P(Fade, BlendsWhiteOverTheFrame) {
     EXPECT_PRED2(near, pixelAt(200, 150), GetParam().topLeft);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frame, Fade, testing::ValuesIn(fadeCases),
-                         [](const testing::TestParamInfo<FadeCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Frame, Fade, testing::ValuesIn(fadeCases), CaseName());
 
 struct BackgroundCase {
     const char* name;
@@ -117,10 +115,7 @@ TEST_P(Background, IsThePictureOfTheIndexAndAnEmptySlotIsWhite) {
     EXPECT_PRED2(near, pixelAt(500, 400), GetParam().centre);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frame, Background, testing::ValuesIn(backgroundCases),
-                         [](const testing::TestParamInfo<BackgroundCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Frame, Background, testing::ValuesIn(backgroundCases), CaseName());
 
 // In a window of another size the frame is the same picture, scaled into the largest centred
 // rectangle of its shape, with black around it.
@@ -168,10 +163,7 @@ TEST_P(OtherWindow, IsFilledWithBlackAroundTheDrawingArea) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Frame, OtherWindow, testing::ValuesIn(windowCases),
-                         [](const testing::TestParamInfo<WindowCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Frame, OtherWindow, testing::ValuesIn(windowCases), CaseName());
 
 TEST_F(Frame, EndsWithThePixelProjectionAndTheOverlayState) {
     showState.fadeLevel = 0.25f;

@@ -17,6 +17,7 @@
 #include "platform/recording/record.h"
 #include "render/render_state.h"
 #include "render/textures.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -127,10 +128,7 @@ TEST_P(Slots, FillInOrderUpToTheFirstFailure) {
     EXPECT_EQ(rollField.rolls[0].length, 720);
 }
 
-INSTANTIATE_TEST_SUITE_P(PictureLoad, Slots, testing::ValuesIn(slotCases),
-                         [](const testing::TestParamInfo<SlotCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(PictureLoad, Slots, testing::ValuesIn(slotCases), CaseName());
 
 std::vector<uint8_t> truncated(std::vector<uint8_t> jpeg) {
     jpeg.resize(jpeg.size() / 2);
@@ -256,10 +254,7 @@ TEST_P(BadFiles, FailWithOneLineThatSaysWhy) {
     EXPECT_EQ(texturesMade(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(PictureLoad, BadFiles, testing::ValuesIn(badFiles),
-                         [](const testing::TestParamInfo<BadFile>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(PictureLoad, BadFiles, testing::ValuesIn(badFiles), CaseName());
 
 TEST_F(PictureLoad, RegressionFilesStayRefused) {
     int files = 0;

@@ -12,6 +12,7 @@
 #include "render/draw_scene.h"
 #include "render/render_state.h"
 #include "render/textures.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -145,9 +146,6 @@ TEST_P(Unturned, IsShownAsStored) {
     expectUprightOnTheScreen();
 }
 
-INSTANTIATE_TEST_SUITE_P(PictureLoad, Unturned, testing::ValuesIn(unturnedCases),
-                         [](const testing::TestParamInfo<UnturnedCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(PictureLoad, Unturned, testing::ValuesIn(unturnedCases), CaseName());
 
 } // namespace

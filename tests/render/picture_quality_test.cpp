@@ -14,6 +14,7 @@
 #include "render/draw_scene.h"
 #include "render/render_state.h"
 #include "render/textures.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -217,9 +218,6 @@ TEST_P(GluRescale, TexturesLookAsGLUScaledThem) {
     EXPECT_LE(difference, 1.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(PictureQuality, GluRescale, testing::ValuesIn(gluSizes),
-                         [](const testing::TestParamInfo<GluSize>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(PictureQuality, GluRescale, testing::ValuesIn(gluSizes), CaseName());
 
 } // namespace

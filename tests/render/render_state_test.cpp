@@ -10,6 +10,7 @@
 #include "platform/recording/recording.h"
 #include "render/drawing_viewport.h"
 #include "render/render_state.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -93,9 +94,7 @@ TEST_P(DrawingViewport, IsTheLargestCentredRectangleOfTheDrawingAreasShape) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RenderState, DrawingViewport, testing::ValuesIn(viewportCases),
-                         [](const testing::TestParamInfo<ViewportCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         CaseName());
 
 TEST_F(RenderState, BothProjectionsStayThoseOfTheDrawingAreaInAWindowOfAnotherSize) {
     useSurface(1000, 700);

@@ -8,6 +8,7 @@
 #include "core/scene.h"
 #include "offscreen.h"
 #include "render/draw_rolls.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -31,10 +32,7 @@ TEST_P(RoundToInt, TiesGoToTheEvenNeighbour) {
     EXPECT_EQ(roundToInt(GetParam().value), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(RollGeometry, RoundToInt, testing::ValuesIn(roundCases),
-                         [](const testing::TestParamInfo<RoundCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(RollGeometry, RoundToInt, testing::ValuesIn(roundCases), CaseName());
 
 // The polygons one roll sends, caught in feedback mode under an orthographic projection that maps
 // eye x and y one to one onto window x and y and eye z from -40 to -70 onto depth 0 to 1.
@@ -131,10 +129,7 @@ TEST_P(Pairs, SpiralAndTailShareThemByTheRoundedLength) {
     EXPECT_EQ(quadsOf(tail), std::max(c.tailPairs - 1, 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(RollGeometry, Pairs, testing::ValuesIn(pairsCases),
-                         [](const testing::TestParamInfo<PairsCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(RollGeometry, Pairs, testing::ValuesIn(pairsCases), CaseName());
 
 TEST_F(RollGeometry, FullSpiralWindsInToItsInnermostRadius) {
     float innermost = 1e9f, outermost = 0;

@@ -16,6 +16,7 @@
 #include "shell/display_window.h"
 #include "shell/failure.h"
 #include "shell/window_proc.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -27,6 +28,11 @@ struct DisplayWindowTest : testing::Test {
         swapIntervalEntry = nullptr;
     }
 };
+
+// A mode as a case's name goes.
+std::string modeName(LaunchMode mode) {
+    return mode == Fullscreen ? "fullscreen" : mode == Windowed ? "windowed" : "given_window";
+}
 
 const RecordedCall& firstCall(const std::string& name) {
     for (const RecordedCall& call : recordedCalls) {
@@ -67,10 +73,7 @@ TEST_P(Centred, ByTheDrawingAreaTruncating) {
     EXPECT_EQ(countCalls("changeDisplayMode"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(DisplayWindow, Centred, testing::ValuesIn(centredCases),
-                         [](const testing::TestParamInfo<CentredCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(DisplayWindow, Centred, testing::ValuesIn(centredCases), CaseName());
 
 struct StepByStep : DisplayWindowTest, testing::WithParamInterface<LaunchMode> {};
 
@@ -112,8 +115,7 @@ TEST_P(StepByStep, MakesTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(DisplayWindow, StepByStep, testing::Values(Fullscreen, Windowed),
                          [](const testing::TestParamInfo<LaunchMode>& info) {
-                             return std::string(info.param == Fullscreen ? "fullscreen"
-                                                                         : "windowed");
+                             return modeName(info.param);
                          });
 
 // In another program's window: a child of it, made with neither the pointer nor the display
@@ -159,9 +161,7 @@ TEST_P(FullscreenWindow, HidesThePointerAndAsksForTheModeWhateverTheAnswer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DisplayWindow, FullscreenWindow, testing::ValuesIn(modeAnswerCases),
-                         [](const testing::TestParamInfo<ModeAnswerCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         CaseName());
 
 struct SwitchCase {
     const char* name;
@@ -185,9 +185,7 @@ TEST_P(SwitchToFullscreen, FillsAFreshRequestAndReportsOnlySuccess) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DisplayWindow, SwitchToFullscreen, testing::ValuesIn(switchCases),
-                         [](const testing::TestParamInfo<SwitchCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         CaseName());
 
 struct SwapCase {
     const char* name;
@@ -225,10 +223,7 @@ TEST_P(SwapInterval, IsSetOnlyWhereSwapControlIsOffered) {
     EXPECT_EQ(swapIntervalEntry != nullptr, c.intervalsSet == 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(DisplayWindow, SwapInterval, testing::ValuesIn(swapCases),
-                         [](const testing::TestParamInfo<SwapCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(DisplayWindow, SwapInterval, testing::ValuesIn(swapCases), CaseName());
 
 struct NoContextCase {
     const char* name;
@@ -267,11 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Combine(testing::Values(Fullscreen, Windowed, GivenWindow),
                      testing::ValuesIn(noContextCases)),
     [](const testing::TestParamInfo<std::tuple<LaunchMode, NoContextCase>>& info) {
-        const LaunchMode mode = std::get<0>(info.param);
-        return std::string(mode == Fullscreen ? "fullscreen_"
-                           : mode == Windowed ? "windowed_"
-                                              : "given_window_") +
-               std::get<1>(info.param).name;
+        return modeName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
     });
 
 struct ShutdownCase {
@@ -298,9 +289,6 @@ TEST_P(Shutdown, RestoresTheDisplayThenThePointerInFullscreenOnly) {
     EXPECT_EQ(firstCall("unregisterWindowClass").text, "OGL");
 }
 
-INSTANTIATE_TEST_SUITE_P(DisplayWindow, Shutdown, testing::ValuesIn(shutdownCases),
-                         [](const testing::TestParamInfo<ShutdownCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(DisplayWindow, Shutdown, testing::ValuesIn(shutdownCases), CaseName());
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/recording/record.h"
 #include "platform/recording/recording.h"
 #include "shell/window_proc.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -84,9 +85,7 @@ TEST_P(WindowProcAnswers, AsItsTableSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, WindowProcAnswers, testing::ValuesIn(windowProcCases),
-                         [](const testing::TestParamInfo<WindowProcCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         CaseName());
 
 TEST_F(WindowProcTest, RefusesEveryPowerBroadcast) {
     std::vector<WParam> events;

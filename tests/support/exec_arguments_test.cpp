@@ -1,4 +1,5 @@
 #include "exec_arguments.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,7 @@ TEST_P(ExecArguments, ReadAsTheRulesSay) {
     EXPECT_EQ(execArguments(GetParam().value), GetParam().arguments);
 }
 
-INSTANTIATE_TEST_SUITE_P(MenuEntry, ExecArguments, testing::ValuesIn(execCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(MenuEntry, ExecArguments, testing::ValuesIn(execCases), CaseName());
 
 TEST(EntryValue, FirstLineOfTheKey) {
     const std::string entry = "[Desktop Entry]\nTryExec=x\nExec=a b\nExec=c\n";
