@@ -86,14 +86,10 @@ laidOut() {
     markAt fullscreen windowed
 }
 
-# settle CHECK ARGUMENTS...: runs CHECK until it passes, for up to ten seconds, as the dialog
-# repaints in its own time.
+# settle CHECK WORD...: runs the check until it passes, for up to ten seconds, as the dialog
+# repaints in its own time; fails with what it last found wrong.
 settle() {
-    deadline=$(($(date +%s) + 10))
-    until problem=$("$@"); do
-        [ "$(date +%s)" -lt "$deadline" ] || fail "$problem"
-        sleep 0.02
-    done
+    within 10 eval "problem=\$($*)" || fail "$problem"
 }
 
 # screenshot NAME: the dialog's client area, into $work/NAME.png.
