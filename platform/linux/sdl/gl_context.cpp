@@ -6,6 +6,7 @@
 #include "platform/frame.h"
 #include "platform/gl_context.h"
 #include "platform/linux/sdl/sdl_display.h"
+#include "platform/linux/sdl/swap_control_name.h"
 
 namespace {
 
@@ -129,8 +130,8 @@ const char* eglExtensions() {
 
 } // namespace
 
-// GLX's names of swap control; any one of them lets the swap wait for the refresh. EGL swaps once
-// a refresh unless told otherwise, and names no extension for it: where the context is EGL's, the
+// GLX's names of swap control are given the model's (swap_control_name.h). EGL swaps once a
+// refresh unless told otherwise, and names no extension for it: where the context is EGL's, the
 // interval stays EGL's own.
 const char* windowSystemExtensions(DeviceContext dc) {
     if (dc == nullptr || SDL_GL_GetCurrentContext() == nullptr)
@@ -141,14 +142,7 @@ const char* windowSystemExtensions(DeviceContext dc) {
     if (extensions == nullptr)
         return nullptr;
     static std::string named;
-    named = extensions;
-    for (const char* name :
-         {"GLX_EXT_swap_control", "GLX_MESA_swap_control", "GLX_SGI_swap_control"}) {
-        if (SDL_strstr(extensions, name) != nullptr) {
-            named += " WGL_EXT_swap_control";
-            break;
-        }
-    }
+    named = withSwapControlName(extensions);
     return named.c_str();
 }
 
