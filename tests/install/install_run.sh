@@ -260,9 +260,11 @@ checkElsewhere() {
     trap 'rm -rf "$shared"' EXIT
     chmod 755 "$shared"
     # No double quote: CMake itself cannot build from, nor into, a folder with one.
-    place="$shared/a clone in a folder whose name is long, has spaces, an 'apostrophe', \$dollars and ünïcödé letters"
+    place="$shared/a clone in a folder whose name is long, has spaces, an 'apostrophe',"
+    place="$place \$dollars and ünïcödé letters"
     mkdir -p "$place/ovelin"
-    tar -C "$source" --exclude-vcs --exclude-tag-all=CMakeCache.txt -cf - . | tar -C "$place/ovelin" -xf -
+    tar -C "$source" --exclude-vcs --exclude-tag-all=CMakeCache.txt -cf - . |
+        tar -C "$place/ovelin" -xf -
     elsewhere="$place/ovelin build"
     # The first build's compilers, flags and what the package names.
     names='CPPFLAGS\|CMAKE_BUILD_TYPE\|CMAKE_C_COMPILER\|CMAKE_CXX_COMPILER\|CMAKE_[A-Z_]*FLAGS'
@@ -295,7 +297,8 @@ checkElsewhere() {
     # Installed by root and then by the user whose clone and build it is, who then removes it:
     # only root can play both, here with nobody as the user.
     if [ "$(id -u)" != 0 ]; then
-        echo "install.elsewhere: root, then a user, installing from one build: skipped, as only root can be both"
+        echo "install.elsewhere: root, then a user, installing from one build: skipped," \
+            "as only root can be both"
         return 0
     fi
     asUser() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }

@@ -30,10 +30,13 @@ build=$work/build
 env -u CPPFLAGS -u CFLAGS -u CXXFLAGS -u LDFLAGS "$cmake" -S "$source" -B "$build" \
     -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCPACK_PACKAGE_CONTACT="$packager" \
     >"$work/configure.txt" 2>"$err" || fail "a plain Release build does not configure"
-"$cmake" --build "$build" --parallel 4 >"$work/build.txt" 2>"$err" || fail "a plain Release build fails"
+"$cmake" --build "$build" --parallel 4 >"$work/build.txt" 2>"$err" ||
+    fail "a plain Release build fails"
 
-(cd "$build" && ctest) >"$work/ctest.txt" 2>&1 || fail "ctest fails in a build without tests: $(cat "$work/ctest.txt")"
-grep -q "No tests were found" "$work/ctest.txt" || fail "ctest does not say there are no tests: $(cat "$work/ctest.txt")"
+(cd "$build" && ctest) >"$work/ctest.txt" 2>&1 ||
+    fail "ctest fails in a build without tests: $(cat "$work/ctest.txt")"
+grep -q "No tests were found" "$work/ctest.txt" ||
+    fail "ctest does not say there are no tests: $(cat "$work/ctest.txt")"
 
 checks=$work/package_checks
 sh "$here/install_run.sh" package "$cmake" "$cpack" "$build" "$probe" "$source" "$checks" ||
@@ -52,12 +55,14 @@ dpkg-deb -c "$deb" | awk '{ print $1 "\t" $6 }' >"$work/package_modes.txt"
 wrongModes "$work/package_modes.txt" >"$work/wrong.txt"
 [ ! -s "$work/wrong.txt" ] || fail "modes in the package: $(cat "$work/wrong.txt")"
 
-[ "$(dpkg-deb -f "$deb" Maintainer)" = "$packager" ] || fail "the package's Maintainer is not the packager"
+[ "$(dpkg-deb -f "$deb" Maintainer)" = "$packager" ] ||
+    fail "the package's Maintainer is not the packager"
 zcat "$usr/share/doc/ovelin/changelog.gz" >"$work/changelog"
 [ "$(dpkg-parsechangelog -l "$work/changelog" -SMaintainer)" = "$packager" ] ||
     fail "the package's changelog does not name the packager"
 grep -qF "<update_contact>packager@example.org</update_contact>" \
-    "$usr/share/metainfo/org.ovelin.ovelin.metainfo.xml" || fail "the metainfo does not name the packager"
+    "$usr/share/metainfo/org.ovelin.ovelin.metainfo.xml" ||
+    fail "the metainfo does not name the packager"
 
 # The list of what was installed into PREFIX, as the README names it.
 manifest() {

@@ -19,8 +19,8 @@ printf '#!/bin/sh\necho 1000\n' >"$work/bin/id"
 chmod +x "$work/bin/id"
 
 status=0
-PATH=$work/bin "$work/bin/sh" "$work/tree/scripts/install-packages" >"$work/out.txt" 2>"$work/err.txt" ||
-    status=$?
+PATH=$work/bin "$work/bin/sh" "$work/tree/scripts/install-packages" >"$work/out.txt" \
+    2>"$work/err.txt" || status=$?
 fail() {
     echo "FAIL: $*" >&2
     sed 's/^/  stderr: /' "$work/err.txt" >&2
