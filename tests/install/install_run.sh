@@ -302,7 +302,11 @@ checkElsewhere() {
         return 0
     fi
     asUser() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
-    asUser test -x "$place" || fail "nobody cannot enter $shared, in TMPDIR"
+    if ! asUser test -x "$place"; then
+        echo "install.elsewhere: root, then a user, installing from one build: skipped," \
+            "as the user cannot enter $shared (TMPDIR)"
+        return 0
+    fi
     chown -R 65534:65534 "$place"
     rootPrefix="$work/root's prefix"
     "$cmake" --install "$elsewhere" --prefix "$rootPrefix" >"$work/install.txt" 2>"$err" ||
