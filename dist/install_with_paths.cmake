@@ -44,6 +44,8 @@ endfunction()
 
 # Writes FILE from TEMPLATE, readable by all as installed files are.
 function(configure_into template file)
+  cmake_path(GET file PARENT_PATH folder)
+  make_folder("${folder}")
   configure_file("${SOURCE_DIR}/${template}" "${file}" @ONLY
                  FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endfunction()
@@ -57,7 +59,7 @@ configure_into(${id}.desktop.in "${entry}")
 # The hack is the program itself, by a link that stays right wherever the prefix is moved to; the
 # program finds the demo pictures from where it lies, links resolved.
 file(RELATIVE_PATH link_target "${libexecdir}/xscreensaver" "${program}")
-file(MAKE_DIRECTORY "$ENV{DESTDIR}${libexecdir}/xscreensaver")
+make_folder("$ENV{DESTDIR}${libexecdir}/xscreensaver")
 file(CREATE_LINK "${link_target}" "$ENV{DESTDIR}${hack}" SYMBOLIC)
 exec_argument("${hack}" exec_hack)
 string_value("${hack}" try_hack)

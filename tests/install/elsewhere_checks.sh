@@ -5,16 +5,26 @@
 
 # The same source gives the same package, byte for byte: cpack twice on one build, and once on a
 # build of its own, configured with the first one's flags from a clone at a path that is long,
-# has spaces and letters beyond ASCII (a link to the source stands for the clone), into a build
-# folder of the same kind, and built from the program's targets alone.
+# has spaces, an apostrophe, a dollar sign and letters beyond ASCII (a copy of the source without
+# its builds stands for the clone), into a build folder of the same kind, and built from the
+# program's targets alone. The clone is in a folder of the test's own that every user can enter,
+# whatever the folders above the source let others do (a clone in /root, or under mktemp -d, is
+# in a 0700 one, as this case's own work folder is): the user below reads it and its build.
 checkReproducible() {
+    chmod 700 "$work"
     makePackage "$build" "$work/first"
     first=$deb
     makePackage "$build" "$work/second"
     cmp "$first" "$deb" >"$work/cmp.txt" 2>&1 || fail "two packages of one build differ: $(cat "$work/cmp.txt")"
-    place="$work/a clone in a folder whose name is long, has spaces and ünïcödé letters"
-    mkdir -p "$place"
-    ln -s "$source" "$place/ovelin"
+    shared=$(mktemp -d)
+    trap 'rm -rf "$shared"' EXIT
+    chmod 755 "$shared"
+    # No double quote: CMake itself cannot build from, nor into, a folder with one.
+    place="$shared/a clone in a folder whose name is long, has spaces, an 'apostrophe',"
+    place="$place \$dollars and ünïcödé letters"
+    mkdir -p "$place/ovelin"
+    tar -C "$source" --exclude-vcs --exclude-tag-all=CMakeCache.txt -cf - . |
+        tar -C "$place/ovelin" -xf -
     elsewhere="$place/ovelin build"
     # The first build's compilers, flags and what the package names.
     names='CPPFLAGS\|CMAKE_BUILD_TYPE\|CMAKE_C_COMPILER\|CMAKE_CXX_COMPILER\|CMAKE_[A-Z_]*FLAGS'
@@ -48,21 +58,32 @@ checkWebHome() {
     done
 }
 
-# Installed by root and then by the user whose build it is, who then removes it: only root can
-# play both, here with nobody as the user.
+# Installed by root and then by the user whose clone and build it is, who then removes it: only
+# root can play both, here with nobody as the user.
 checkRootThenUser() {
-    [ "$(id -u)" = 0 ] || return 0
+    if [ "$(id -u)" != 0 ]; then
+        echo "install.elsewhere: root, then a user, installing from one build: skipped," \
+            "as only root can be both"
+        return 0
+    fi
     asUser() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
-    chown 65534:65534 "$place"
-    chown -R 65534:65534 "$elsewhere"
-    "$cmake" --install "$elsewhere" --prefix "$work/root's prefix" >"$work/install.txt" 2>"$err" ||
+    if ! asUser test -x "$place"; then
+        echo "install.elsewhere: root, then a user, installing from one build: skipped," \
+            "as the user cannot enter $shared (TMPDIR)"
+        return 0
+    fi
+    chown -R 65534:65534 "$place"
+    rootPrefix="$work/root's prefix"
+    "$cmake" --install "$elsewhere" --prefix "$rootPrefix" >"$work/install.txt" 2>"$err" ||
         fail "root cannot install"
-    # Nothing but CMake's own list of what it installed.
-    written=$(find "$elsewhere" -user 0 ! -path "$elsewhere/install_manifest.txt")
+    # Nothing but the lists of what it installed: CMake's own, and the prefix's.
+    written=$(find "$elsewhere" -user 0 ! -name 'install_manifest*.txt')
     [ -z "$written" ] || fail "root's install wrote into the build: $written"
-    mkdir "$work/user's prefix"
-    chown 65534:65534 "$work/user's prefix"
-    asUser "$cmake" --install "$elsewhere" --prefix "$work/user's prefix" >"$work/install.txt" \
+    mkdir "$shared/user's prefix"
+    chown 65534:65534 "$shared/user's prefix"
+    asUser "$cmake" --install "$elsewhere" --prefix "$shared/user's prefix" >"$work/install.txt" \
         2>"$err" || fail "the user cannot install after root did"
+    [ -s "$elsewhere/install_manifest$(printf %s "$rootPrefix" | tr / _).txt" ] ||
+        fail "the user's install removed the list of root's"
     asUser rm -r "$elsewhere" 2>"$err" || fail "the user cannot remove the build after root installed from it"
 }

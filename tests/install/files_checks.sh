@@ -53,6 +53,8 @@ checkManPage() {
     done
     grep -q "ovelin \[--fullscreen | --windowed\] \[FOLDER\]" "$work/man.txt" ||
         fail "no synopsis in the man page"
+    grep -q "ovelin --root | --window-id ID \[--folder FOLDER | FOLDER\]" "$work/man.txt" ||
+        fail "no synopsis of the screensaver in the man page"
     grep -q -- "-h, --help" "$work/man.txt" || fail "the man page does not name -h"
     for option in --fullscreen --windowed "-root, --root" "-window-id, --window-id ID" \
         "--folder FOLDER"; do
