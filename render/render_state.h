@@ -12,22 +12,23 @@
 // the scene projection in force and blending off.
 void glInit(WindowHandle window);
 
-// Where the drawing area lies in a window of that size, in the window's pixels counted from its
-// bottom-left corner, as glViewport takes them: the largest rectangle of the drawing area's shape
-// that fits, centred (the band above it no higher than the one below, the one left of it no
-// wider than the one right of it). In a window of the drawing area's own size, all of it.
+// Where the drawing area lies in a window of that size of which the user sees `shown` (from its
+// top left), in the window's pixels counted from its bottom-left corner, as glViewport takes
+// them: the largest rectangle of the drawing area's shape that fits in what is shown, centred
+// there (the band above it no higher than the one below, the one left of it no wider than the one
+// right of it). In a window of the drawing area's own size, all shown, all of it.
 struct Viewport {
     int32_t x;
     int32_t y;
     int32_t width;
     int32_t height;
 };
-Viewport drawingViewport(WindowSize window);
+Viewport drawingViewport(WindowSize window, WindowPart shown);
 
 // The pixel projection for full-screen quads: viewport over the drawing area, fitted into the
-// display window (displayWindowSize), (0, 0) at its top left and (width, height) at its bottom
-// right, whatever its size on the screen; depth test off. Leaves GL_PROJECTION selected and
-// never touches the modelview matrix.
+// part of the display window that is shown (displayWindowSize, displayWindowShown), (0, 0) at its
+// top left and (width, height) at its bottom right, whatever its size on the screen; depth test
+// off. Leaves GL_PROJECTION selected and never touches the modelview matrix.
 void setFlatProjection();
 
 // The 3D projection the rolls are drawn in: 45 degrees vertical, eye at the origin looking down

@@ -81,7 +81,34 @@ TEST_F(RenderState, TheDrawingAreaFitsTheWindowAsTheLargestCentredRectangleOfIts
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.window.width << "x" << c.window.height);
-        const Viewport v = drawingViewport(c.window);
+        const Viewport v = drawingViewport(c.window, {0, 0, c.window.width, c.window.height});
+        EXPECT_EQ((std::array<int32_t, 4>{v.x, v.y, v.width, v.height}),
+                  (std::array<int32_t, 4>{c.expected.x, c.expected.y, c.expected.width,
+                                          c.expected.height}));
+    }
+}
+
+// A window manager that gives the full-screen window its monitor's size from before the mode
+// changed, or a window partly off its monitor: the drawing area fills what the user sees.
+TEST_F(RenderState, TheDrawingAreaFitsThePartOfTheWindowThatIsShown) {
+    const struct {
+        WindowSize window;
+        WindowPart shown;  // from the window's top left
+        Viewport expected; // from the window's bottom-left corner
+    } cases[] = {
+        // 1024 x 768 on a monitor now at 800 x 600: its top-left 800 x 600.
+        {{1024, 768}, {0, 0, 800, 600}, {0, 168, 800, 600}},
+        // Its right part shown, on a monitor to the left of another.
+        {{1024, 768}, {224, 0, 800, 600}, {224, 168, 800, 600}},
+        // Its bottom part shown, wider than 4:3: centred across what is shown.
+        {{1000, 700}, {0, 100, 1000, 600}, {100, 0, 800, 600}},
+        // Taller than 4:3: centred up and down in what is shown.
+        {{800, 900}, {0, 0, 800, 800}, {0, 200, 800, 600}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.shown.x << "," << c.shown.y << " " << c.shown.width
+                                        << "x" << c.shown.height);
+        const Viewport v = drawingViewport(c.window, c.shown);
         EXPECT_EQ((std::array<int32_t, 4>{v.x, v.y, v.width, v.height}),
                   (std::array<int32_t, 4>{c.expected.x, c.expected.y, c.expected.width,
                                           c.expected.height}));

@@ -39,6 +39,8 @@
 //   request its owner makes on it afterwards is refused with an X error.
 // x_probe monitors: prints each monitor of the screen, "X Y WIDTH HEIGHT", RandR's primary first
 //   (the first where none is primary), one a line.
+// x_probe managed: exits 0 when a window manager runs: another client holds the root window's
+//   structure requests (for one that publishes nothing of itself, as xmonad by default).
 // x_probe screen: prints the screen's size in pixels and millimetres, "1024x768 270x203".
 // x_probe window WIDTHxHEIGHT: puts up a plain window of that size at the top left of the screen,
 //   of the screen's default visual and a mid-grey background that the server paints, prints its
@@ -76,6 +78,13 @@ Display* screenDisplay;
 
 int ignoreError(Display*, XErrorEvent*) {
     return 0; // a window gone before it was looked at
+}
+
+bool refused;
+
+int noteRefusal(Display*, XErrorEvent* error) {
+    refused = refused || error->error_code == BadAccess;
+    return 0;
 }
 
 long long nowNanoseconds() {
@@ -523,6 +532,18 @@ int monitors() {
     return lines.empty() ? 1 : 0;
 }
 
+// Only one client at a time may redirect the root's structure requests: the window manager.
+int managed() {
+    refused = false;
+    XSetErrorHandler(noteRefusal);
+    XSelectInput(display, DefaultRootWindow(display), SubstructureRedirectMask);
+    XSync(display, False);
+    XSelectInput(display, DefaultRootWindow(display), NoEventMask);
+    XSync(display, False);
+    XSetErrorHandler(ignoreError);
+    return refused ? 0 : 1;
+}
+
 int screen() {
     const int number = DefaultScreen(display);
     std::printf("%dx%d %dx%d\n", DisplayWidth(display, number), DisplayHeight(display, number),
@@ -655,6 +676,8 @@ int main(int argc, char** argv) {
     }
     if (is(command, "monitors", argc, 2))
         return monitors();
+    if (is(command, "managed", argc, 2))
+        return managed();
     if (is(command, "screen", argc, 2))
         return screen();
     if (is(command, "panel", argc, 2))
