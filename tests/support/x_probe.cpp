@@ -25,7 +25,8 @@
 //   have changed COUNT times, that is until COUNT frames have been presented since it started.
 // x_probe shows SECONDS REGION...: waits until one capture of the screen shows every REGION,
 //   written X,Y,WIDTH,HEIGHT,COLOUR,SHARE: at least SHARE (0 to 1) of the region's pixels are of
-//   the COLOUR, one of red, white, black and sunset (the warm orange of the first demo picture).
+//   the COLOUR, one of red, white, black, sunset (the warm orange of the first demo picture) and
+//   sun (the yellow of its sun).
 // x_probe geometry WINDOW: prints where the window's client area is on the screen and its size,
 //   "X Y WIDTH HEIGHT".
 // x_probe ink X Y WIDTH HEIGHT BX BY: prints the bounding box "X Y WIDTH HEIGHT" of the screen's
@@ -395,6 +396,8 @@ bool ofColour(unsigned long pixel, const std::string& colour) {
         return r > 0.9 && g > 0.9 && b > 0.9;
     if (colour == "black")
         return r < 0.05 && g < 0.05 && b < 0.05;
+    if (colour == "sun")
+        return r > 0.9 && g > 0.8 && b < 0.4;
     if (colour == "sunset")
         return r > 0.8 && g > 0.35 && g < 0.8 && b < 0.35;
     return false;
