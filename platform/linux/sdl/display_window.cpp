@@ -360,8 +360,13 @@ void followFullscreenRequest(const void* event) {
 PixelRect visibleClientArea(WindowHandle window) {
     SDL_Window* native = static_cast<SDL_Window*>(window->native);
     void* connection = displayWindowConnection();
-    if (native == nullptr || window != &displayWindow.window || connection == nullptr)
-        return {0, 0, displayWindow.width, displayWindow.height};
+    // Elsewhere than on X (a Wayland window) the window is what the compositor shows.
+    if (native == nullptr || window != &displayWindow.window || connection == nullptr) {
+        PixelRect all{0, 0, displayWindow.width, displayWindow.height};
+        if (native != nullptr)
+            SDL_GL_GetDrawableSize(native, &all.width, &all.height);
+        return all;
+    }
     // The monitor that holds most of it.
     const MonitorRect area = clientArea(native);
     bool primaryNamed = false;
