@@ -34,7 +34,9 @@ void unregisterWindowClass(const char* className);
 // minimise box with WS_MINIMIZEBOX); without a caption it has no border either; without
 // WS_THICKFRAME it cannot be resized; WS_EX_TOPMOST keeps it above all other windows;
 // WS_VISIBLE shows it as soon as its surface exists (setPixelFormat). A full-screen mode that
-// changeDisplayMode took goes to it. When it is made the window is asked, by sent messages,
+// changeDisplayMode took goes to it. A captioned window follows a request to the window manager,
+// from its user or another program, to make it full screen or to end that, whatever its fixed
+// size says. When it is made the window is asked, by sent messages,
 // whether it lets the screen saver (WM_SYSCOMMAND, SC_SCREENSAVE), the monitor's power-down
 // (SC_MONITORPOWER) and a suspend (WM_POWERBROADCAST, PBT_APMQUERYSUSPEND) happen, and what it
 // refuses is held off for as long as the process runs. Null for an unknown class.
