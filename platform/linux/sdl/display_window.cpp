@@ -360,8 +360,10 @@ void followFullscreenRequest(const void* event) {
 PixelRect visibleClientArea(WindowHandle window) {
     SDL_Window* native = static_cast<SDL_Window*>(window->native);
     void* connection = displayWindowConnection();
-    // Elsewhere than on X (a Wayland window) the window is what the compositor shows.
-    if (native == nullptr || window != &displayWindow.window || connection == nullptr) {
+    // Elsewhere than on X (a Wayland window) the window is what the compositor shows; another
+    // program's window that the show is made in is that program's to place.
+    if (native == nullptr || window != &displayWindow.window || connection == nullptr ||
+        displayWindow.parent != 0) {
         PixelRect all{0, 0, displayWindow.width, displayWindow.height};
         if (native != nullptr)
             SDL_GL_GetDrawableSize(native, &all.width, &all.height);
