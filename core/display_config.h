@@ -20,3 +20,16 @@ struct WindowSize {
 };
 
 inline WindowSize displayWindowSize{displayConfig.width, displayConfig.height};
+
+// The part of the display window's client area that the user sees, which the drawing area is
+// fitted into, in pixels from the client area's top left: all of it, unless a window manager made
+// the window reach past its monitor (larger than a monitor whose mode changed). Written by the
+// display window's procedure alone, with displayWindowSize.
+struct WindowPart {
+    int32_t x;
+    int32_t y;
+    int32_t width;
+    int32_t height;
+};
+
+inline WindowPart displayWindowShown{0, 0, displayConfig.width, displayConfig.height};

@@ -29,12 +29,13 @@ inline constexpr int32_t DISP_CHANGE_FAILED = -1;
 // Asks for a temporary change of the primary monitor to the mode, for a full-screen window; the
 // other monitors keep theirs. DISP_CHANGE_SUCCESSFUL when the monitor runs in that mode or offers
 // it: it switches when the next window made shows, and where it then does not run in the mode that
-// window covers the monitor as it is. DISP_CHANGE_FAILED, and nothing changed, otherwise. Starts
-// the video system (see registerWindowClass). However the process then ends, the display gets its
-// own mode back: restoreDisplayMode on an orderly end; on any other (a crash, SIGKILL, the
-// out-of-memory killer) the backend does it from outside the process (see platform/process.h). The
-// display's own mode is the one it had before the first of the full-screen shows on it changed it,
-// whichever of them ends last.
+// window covers the monitor as it is; a pointer that the user left on that monitor stays over the
+// window there, as near as it can to where it was. DISP_CHANGE_FAILED, and nothing changed,
+// otherwise. Starts the video system (see registerWindowClass). However the process then ends, the
+// display gets its own mode back: restoreDisplayMode on an orderly end; on any other (a crash,
+// SIGKILL, the out-of-memory killer) the backend does it from outside the process (see
+// platform/process.h). The display's own mode is the one it had before the first of the
+// full-screen shows on it changed it, whichever of them ends last.
 int32_t changeDisplayMode(const DisplayModeRequest& request);
 
 // Puts the display back in its own mode; nothing when it was not changed, or while another

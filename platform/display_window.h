@@ -37,12 +37,13 @@ void unregisterWindowClass(const char* className);
 // minimise box with WS_MINIMIZEBOX); without a caption it has no border either; without
 // WS_THICKFRAME it cannot be resized; WS_EX_TOPMOST keeps it above all other windows;
 // WS_VISIBLE shows it as soon as its surface exists (setPixelFormat): the window is on the screen
-// only from then on. A full-screen mode that changeDisplayMode took goes to it. Before it returns,
-// the window's procedure is asked, by sent messages, whether it lets the screen saver
-// (WM_SYSCOMMAND, SC_SCREENSAVE), the monitor's power-down (SC_MONITORPOWER) and a suspend
-// (WM_POWERBROADCAST, PBT_APMQUERYSUSPEND) happen, and what it refuses is held off from then on
-// for as long as the process runs (on Linux, a suspend through a lock taken from logind). Null
-// for an unknown class.
+// only from then on. A full-screen mode that changeDisplayMode took goes to it. A captioned window
+// follows a request to the window manager, from its user or another program, to make it full
+// screen or to end that, whatever its fixed size says. Before it returns, the window's procedure
+// is asked, by sent messages, whether it lets the screen saver (WM_SYSCOMMAND, SC_SCREENSAVE), the
+// monitor's power-down (SC_MONITORPOWER) and a suspend (WM_POWERBROADCAST, PBT_APMQUERYSUSPEND)
+// happen, and what it refuses is held off from then on for as long as the process runs (on Linux,
+// a suspend through a lock taken from logind). Null for an unknown class.
 // With WS_CHILD and a `parent` (the id of a window of another program, such as a screensaver's;
 // 0 otherwise) it is made in that window instead: it covers the parent's client area whatever x,
 // y, width and height say and follows its size (WM_SIZE, as for a window of its own); it gets no

@@ -68,6 +68,19 @@ int32_t systemMetric(int32_t index);
 // give, else 96.
 int32_t desktopDpi();
 
+// A rectangle of pixels.
+struct PixelRect {
+    int32_t x;
+    int32_t y;
+    int32_t width;
+    int32_t height;
+};
+
+// The part of the window's client area that lies on its monitor at the mode the monitor runs in
+// now, in pixels from the client area's top left; it may reach beyond the client area, which
+// only the window itself bounds. All of it on a monitor that holds the whole window.
+PixelRect visibleClientArea(WindowHandle window);
+
 // Shows (SW_SHOW, SW_SHOWNORMAL: also raises and activates) or hides (SW_HIDE) the window.
 void showWindow(WindowHandle window, int32_t command);
 

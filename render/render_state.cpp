@@ -41,7 +41,7 @@ void glInit(WindowHandle window) {
 void setFlatProjection() {
     // The clear at the start of each frame has blackened the whole window, so what lies around
     // the viewport is black, as a monitor shows a mode of another shape.
-    const Viewport viewport = drawingViewport(displayWindowSize);
+    const Viewport viewport = drawingViewport(displayWindowSize, displayWindowShown);
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -12,9 +12,9 @@
 void glInit(WindowHandle window);
 
 // The pixel projection for full-screen quads: viewport over the drawing area, fitted into the
-// display window (displayWindowSize), (0, 0) at its top left and (width, height) at its bottom
-// right, whatever its size on the screen; depth test off. Leaves GL_PROJECTION selected and
-// never touches the modelview matrix.
+// part of the display window that is shown (displayWindowSize, displayWindowShown), (0, 0) at its
+// top left and (width, height) at its bottom right, whatever its size on the screen; depth test
+// off. Leaves GL_PROJECTION selected and never touches the modelview matrix.
 void setFlatProjection();
 
 // The 3D projection the rolls are drawn in: 45 degrees vertical, eye at the origin looking down

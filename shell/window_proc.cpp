@@ -1,7 +1,10 @@
 #include "shell/window_proc.h"
 
+#include <algorithm>
+
 #include "core/display_config.h"
 #include "platform/messages.h"
+#include "platform/window.h"
 
 LResult windowProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
     switch (message) {
@@ -27,8 +30,18 @@ LResult windowProc(WindowHandle window, uint32_t message, WParam wParam, LParam 
         // had: there is nothing to draw into.
         const int32_t width = lParam & 0xFFFF;
         const int32_t height = (static_cast<uint32_t>(lParam) >> 16) & 0xFFFF;
-        if (width > 0 && height > 0)
-            displayWindowSize = {width, height};
+        if (width <= 0 || height <= 0)
+            return 0;
+        displayWindowSize = {width, height};
+        // Of a window larger than its monitor, only what lies on the monitor is seen.
+        const PixelRect visible = visibleClientArea(window);
+        const int32_t left = std::max(visible.x, 0);
+        const int32_t top = std::max(visible.y, 0);
+        const int32_t right = std::min(visible.x + visible.width, width);
+        const int32_t bottom = std::min(visible.y + visible.height, height);
+        displayWindowShown = left < right && top < bottom
+                                 ? WindowPart{left, top, right - left, bottom - top}
+                                 : WindowPart{0, 0, width, height};
         return 0;
     }
     }

@@ -67,6 +67,12 @@ void syncXDisplay(void* display);
 // x11/: whether the window and all its ancestors are mapped, so that it can take the keyboard
 // focus: a window manager may map its frame some time after the window itself.
 bool xWindowViewable(void* display, unsigned long window);
+// x11/: where the window's client area is on the screen; false when the window is gone.
+bool xClientArea(void* display, unsigned long window, MonitorRect& area);
+// x11/: where the pointer is on the screen; false when it is on another screen of the display.
+bool xPointer(void* display, int32_t& x, int32_t& y);
+// x11/: moves the pointer to (x, y) of the screen.
+void warpPointer(void* display, int32_t x, int32_t y);
 // x11/: the monitors of the connection's screen, RandR's primary first where it names one
 // (primaryNamed); the whole screen as one where RandR names none.
 std::vector<MonitorRect> listMonitors(void* display, bool& primaryNamed);
@@ -75,11 +81,23 @@ std::vector<MonitorRect> listMonitors(void* display, bool& primaryNamed);
 void grabXServer(void* display);
 void ungrabXServer(void* display);
 // x11/: writes the hints for a top-level window of these styles (WS_*, WS_EX_*), the program's
-// WM_CLASS and a static gravity (the window is placed by its client area) onto an X window.
+// WM_CLASS and a static gravity (the window is placed by its client area) onto an X window; where
+// the window manager keeps a desktop on each monitor, it names the one on `monitor` as the
+// window's, so that the window goes there rather than to the monitor that has the focus.
 // Written before the window is mapped, or inside a server grab, the window manager never sees the
 // window without them.
 void setWindowManagerHints(void* display, unsigned long window, uint32_t style,
-                           uint32_t extendedStyle);
+                           uint32_t extendedStyle, const MonitorRect& monitor);
+
+// x11/: asks the window manager again to make the window full screen, with no less than width x
+// height as its least size.
+void askForFullscreen(void* display, unsigned long window, int32_t width, int32_t height);
+// x11/: from now on the connection gets the requests that any client makes of the window manager
+// about any window, a full-screen request among them (see fullscreenRequest).
+void watchFullscreenRequests(void* display);
+// x11/: what an X event (an XEvent*) asks of the window manager about the window's full screen.
+enum class FullscreenRequest { NotAsked, Enter, Leave, Toggle };
+FullscreenRequest fullscreenRequest(void* display, const void* event, unsigned long window);
 
 // x11/: asks, on this connection and on top of what it asks already, for another program's
 // window's structure events: its size changes and its end.

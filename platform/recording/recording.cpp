@@ -5,6 +5,7 @@
 RecordingClock recordingClock;
 std::deque<int64_t> scriptedReadings;
 RecordingScreen recordingScreen;
+RecordingVisibleArea recordingVisibleArea;
 std::vector<ScriptedMessage> scriptedMessages;
 int pumpCount;
 
@@ -25,5 +26,6 @@ void resetRecording() {
     recordingClock = {10'000'000, 0, 0, 0};
     scriptedReadings.clear();
     recordingScreen = {1024, 768, 0, 0, 0, 96};
+    recordingVisibleArea = {0, 0, 65536, 65536};
     clearRecord();
 }

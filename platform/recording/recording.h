@@ -33,6 +33,13 @@ struct RecordingScreen {
 };
 extern RecordingScreen recordingScreen;
 
+// visibleClientArea's answer, from the client area's top left: 0, 0, 65536, 65536 (a monitor
+// larger than any window).
+struct RecordingVisibleArea {
+    int32_t x, y, width, height;
+};
+extern RecordingVisibleArea recordingVisibleArea;
+
 // A desktop event: `message` is posted by the `atPump`-th call of pumpEvents after the reset
 // (1 for the first). A loop that takes one message per pass thus sees it in pass `atPump`.
 struct ScriptedMessage {

@@ -20,6 +20,11 @@ int32_t systemMetric(int32_t index) {
     }
 }
 
+PixelRect visibleClientArea(WindowHandle) {
+    return {recordingVisibleArea.x, recordingVisibleArea.y, recordingVisibleArea.width,
+            recordingVisibleArea.height};
+}
+
 void showWindow(WindowHandle window, int32_t command) {
     recordCall("showWindow", {recordedHandle(window), command});
 }

@@ -39,6 +39,7 @@ void Offscreen::useSurface(int width, int height) {
     frame.assign(size_t(width) * height * 4, 0);
     ASSERT_TRUE(OSMesaMakeCurrent(context, frame.data(), GL_UNSIGNED_BYTE, width, height));
     displayWindowSize = {width, height};
+    displayWindowShown = {0, 0, width, height};
 }
 
 Rgba Offscreen::pixelAt(int x, int y) {

@@ -64,31 +64,45 @@ TEST_F(RenderState, FlatProjectionMapsPixelsFromTheTopLeft) {
 struct ViewportCase {
     const char* name;
     WindowSize window;
+    WindowPart shown;  // from the window's top left; all of it where the size is 0
     Viewport expected; // from the window's bottom-left corner
 };
 
 const ViewportCase viewportCases[] = {
-    {"own_size", {800, 600}, {0, 0, 800, 600}},
-    {"same_shape_larger", {1024, 768}, {0, 0, 1024, 768}},
+    {"own_size", {800, 600}, {}, {0, 0, 800, 600}},
+    {"same_shape_larger", {1024, 768}, {}, {0, 0, 1024, 768}},
     // Wider than 4:3: bands left and right, the left one no wider.
-    {"wider", {1000, 700}, {33, 0, 933, 700}},
-    {"wide_screen", {1920, 1080}, {240, 0, 1440, 1080}},
-    {"one_column_wider", {801, 600}, {0, 0, 800, 600}},
+    {"wider", {1000, 700}, {}, {33, 0, 933, 700}},
+    {"wide_screen", {1920, 1080}, {}, {240, 0, 1440, 1080}},
+    {"one_column_wider", {801, 600}, {}, {0, 0, 800, 600}},
     // Taller: bands above and below, the upper one no higher.
-    {"one_row_taller", {800, 601}, {0, 1, 800, 600}},
-    {"taller", {600, 900}, {0, 225, 600, 450}},
-    {"five_by_four", {1280, 1024}, {0, 32, 1280, 960}},
+    {"one_row_taller", {800, 601}, {}, {0, 1, 800, 600}},
+    {"taller", {600, 900}, {}, {0, 225, 600, 450}},
+    {"five_by_four", {1280, 1024}, {}, {0, 32, 1280, 960}},
     // Smaller than the drawing area, and sides that do not divide evenly: rounded.
-    {"smaller", {640, 480}, {0, 0, 640, 480}},
-    {"one_column_narrower", {799, 600}, {0, 1, 799, 599}},
-    {"one_pixel", {1, 1}, {0, 0, 1, 1}},
+    {"smaller", {640, 480}, {}, {0, 0, 640, 480}},
+    {"one_column_narrower", {799, 600}, {}, {0, 1, 799, 599}},
+    {"one_pixel", {1, 1}, {}, {0, 0, 1, 1}},
+    // A window manager that gives the full-screen window its monitor's size from before the mode
+    // changed, or a window partly off its monitor: the drawing area fills what the user sees.
+    // 1024 x 768 on a monitor now at 800 x 600: its top-left 800 x 600.
+    {"shown_top_left", {1024, 768}, {0, 0, 800, 600}, {0, 168, 800, 600}},
+    // Its right part shown, on a monitor to the left of another.
+    {"shown_right_part", {1024, 768}, {224, 0, 800, 600}, {224, 168, 800, 600}},
+    // Its bottom part shown, wider than 4:3: centred across what is shown.
+    {"shown_bottom_wider", {1000, 700}, {0, 100, 1000, 600}, {100, 0, 800, 600}},
+    // Taller than 4:3: centred up and down in what is shown.
+    {"shown_top_taller", {800, 900}, {0, 0, 800, 800}, {0, 200, 800, 600}},
 };
 
 class DrawingViewport : public testing::TestWithParam<ViewportCase> {};
 
-TEST_P(DrawingViewport, IsTheLargestCentredRectangleOfTheDrawingAreasShape) {
-    const Viewport v = drawingViewport(GetParam().window);
-    const Viewport& e = GetParam().expected;
+TEST_P(DrawingViewport, IsTheLargestCentredRectangleOfTheDrawingAreasShapeInWhatIsShown) {
+    const ViewportCase& c = GetParam();
+    const WindowPart shown =
+        c.shown.width ? c.shown : WindowPart{0, 0, c.window.width, c.window.height};
+    const Viewport v = drawingViewport(c.window, shown);
+    const Viewport& e = c.expected;
     EXPECT_EQ((std::array<int32_t, 4>{v.x, v.y, v.width, v.height}),
               (std::array<int32_t, 4>{e.x, e.y, e.width, e.height}));
 }

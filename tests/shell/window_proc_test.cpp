@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/recording/display.h"
 #include "platform/recording/record.h"
 #include "platform/recording/recording.h"
+#include "platform/window.h"
 #include "shell/window_proc.h"
 #include "tests/support/case_name.h"
 
@@ -120,10 +122,42 @@ TEST_F(WindowProcTest, ANewSizeIsWhatTheFramesFitUnlessTheWindowIsMinimised) {
         EXPECT_EQ(windowProc(&window, WM_SIZE, 0, c.size), 0);
         EXPECT_EQ(displayWindowSize.width, c.after.width);
         EXPECT_EQ(displayWindowSize.height, c.after.height);
+        // On a monitor larger than any window, all of it is shown.
+        EXPECT_EQ((std::array<int32_t, 4>{displayWindowShown.x, displayWindowShown.y,
+                                          displayWindowShown.width, displayWindowShown.height}),
+                  (std::array<int32_t, 4>{0, 0, c.after.width, c.after.height}));
         EXPECT_TRUE(takeAllCodes().empty());
         EXPECT_TRUE(recordedCalls.empty());
     }
     displayWindowSize = {displayConfig.width, displayConfig.height};
+    displayWindowShown = {0, 0, displayConfig.width, displayConfig.height};
+}
+
+// What the frames fit is the part of the window on its monitor: a window manager may make the
+// full-screen window as large as its monitor was before the mode changed.
+TEST_F(WindowProcTest, ANewSizeShowsThePartOfTheWindowOnItsMonitor) {
+    const struct {
+        PixelRect visible; // the platform's answer
+        LParam size;
+        WindowPart shown;
+    } cases[] = {
+        {{0, 0, 800, 600}, (768 << 16) | 1024, {0, 0, 800, 600}},
+        // The monitor reaches past the window: only the window's own part.
+        {{-100, -50, 2048, 768}, (600 << 16) | 800, {0, 0, 800, 600}},
+        {{224, 168, 1024, 768}, (768 << 16) | 1024, {224, 168, 800, 600}},
+        // Off its monitor altogether: the whole window, as nothing better is known.
+        {{900, 0, 100, 100}, (600 << 16) | 800, {0, 0, 800, 600}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.visible.x);
+        recordingVisibleArea = {c.visible.x, c.visible.y, c.visible.width, c.visible.height};
+        EXPECT_EQ(windowProc(&window, WM_SIZE, 0, c.size), 0);
+        EXPECT_EQ((std::array<int32_t, 4>{displayWindowShown.x, displayWindowShown.y,
+                                          displayWindowShown.width, displayWindowShown.height}),
+                  (std::array<int32_t, 4>{c.shown.x, c.shown.y, c.shown.width, c.shown.height}));
+    }
+    displayWindowSize = {displayConfig.width, displayConfig.height};
+    displayWindowShown = {0, 0, displayConfig.width, displayConfig.height};
 }
 
 // Escape makes WM_CLOSE, WM_CLOSE makes WM_QUIT: the loop's third take is the quit.

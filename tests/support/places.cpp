@@ -47,7 +47,7 @@ int control(const char* name, int32_t scale) {
 }
 
 int fitted(int32_t x, int32_t y, int32_t width, int32_t height) {
-    const Viewport area = drawingViewport({width, height});
+    const Viewport area = drawingViewport({width, height}, {0, 0, width, height});
     // The viewport counts from the window's bottom edge, the screen from its top.
     return std::printf("%d %d %d %d\n", x + area.x, y + height - area.y - area.height, area.width,
                        area.height) < 0;

@@ -25,7 +25,8 @@
 //   have changed COUNT times, that is until COUNT frames have been presented since it started.
 // x_probe shows SECONDS REGION...: waits until one capture of the screen shows every REGION,
 //   written X,Y,WIDTH,HEIGHT,COLOUR,SHARE: at least SHARE (0 to 1) of the region's pixels are of
-//   the COLOUR, one of red, white, black and sunset (the warm orange of the first demo picture).
+//   the COLOUR, one of red, white, black, sunset (the warm orange of the first demo picture) and
+//   sun (the yellow of its sun).
 // x_probe geometry WINDOW: prints where the window's client area is on the screen and its size,
 //   "X Y WIDTH HEIGHT".
 // x_probe ink X Y WIDTH HEIGHT BX BY: prints the bounding box "X Y WIDTH HEIGHT" of the screen's
@@ -41,6 +42,8 @@
 //   (the first where none is primary), one a line.
 // x_probe root: prints the root window's id.
 // x_probe holding PROPERTY: exits 0 when a window on the root holds the property PROPERTY.
+// x_probe managed: exits 0 when a window manager runs: another client holds the root window's
+//   structure requests (for one that publishes nothing of itself, as xmonad by default).
 // x_probe screen: prints the screen's size in pixels and millimetres, "1024x768 270x203".
 // x_probe window WIDTHxHEIGHT: puts up a plain window of that size at the top left of the screen,
 //   of the screen's default visual and a mid-grey background that the server paints, prints its
@@ -84,6 +87,13 @@ Display* screenDisplay;
 
 int ignoreError(Display*, XErrorEvent*) {
     return 0; // a window gone before it was looked at
+}
+
+bool refused;
+
+int noteRefusal(Display*, XErrorEvent* error) {
+    refused = refused || error->error_code == BadAccess;
+    return 0;
 }
 
 void pause(long microseconds) {
@@ -388,6 +398,8 @@ bool ofColour(unsigned long pixel, const std::string& colour) {
         return r > 0.9 && g > 0.9 && b > 0.9;
     if (colour == "black")
         return r < 0.05 && g < 0.05 && b < 0.05;
+    if (colour == "sun")
+        return r > 0.9 && g > 0.8 && b < 0.4;
     if (colour == "sunset")
         return r > 0.8 && g > 0.35 && g < 0.8 && b < 0.35;
     return false;
@@ -547,6 +559,18 @@ int holding(const char* name) {
     if (children != nullptr)
         XFree(children);
     return held ? 0 : 1;
+}
+
+// Only one client at a time may redirect the root's structure requests: the window manager.
+int managed() {
+    refused = false;
+    XSetErrorHandler(noteRefusal);
+    XSelectInput(display, DefaultRootWindow(display), SubstructureRedirectMask);
+    XSync(display, False);
+    XSelectInput(display, DefaultRootWindow(display), NoEventMask);
+    XSync(display, False);
+    XSetErrorHandler(ignoreError);
+    return refused ? 0 : 1;
 }
 
 int screen() {
@@ -711,6 +735,8 @@ int main(int argc, char** argv) {
         return std::printf("0x%lx\n", DefaultRootWindow(display)) > 0 ? 0 : 2;
     if (is(command, "holding", argc, 3))
         return holding(argv[2]);
+    if (is(command, "managed", argc, 2))
+        return managed();
     if (is(command, "screen", argc, 2))
         return screen();
     if (is(command, "like", argc, 7))

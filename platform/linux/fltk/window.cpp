@@ -67,7 +67,8 @@ void showDialogWindow(WindowHandle window, int32_t command) {
         syncDialogConnection();
         return;
     }
-    setWindowManagerHints(fl_display, fl_xid(dialog), record->style, record->extendedStyle);
+    setWindowManagerHints(fl_display, fl_xid(dialog), record->style, record->extendedStyle,
+                          showMonitor());
     ungrabXServer(fl_display);
     if (WindowHandle focus = fltkWindow(window)->focusWhenShown) {
         fltkWindow(window)->focusWhenShown = nullptr;

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -38,11 +39,95 @@ bool xWindow(SDL_Window* window, SDL_SysWMinfo& info) {
     return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
 }
 
-// The window manager's hints, on X11; nothing where SDL draws through another window system.
+// The window manager's hints, on X11; nothing where SDL draws through another window system. A
+// captioned window may be made full screen by the window manager at its user's request (see
+// followFullscreenRequest).
 void setHints(SDL_Window* window, uint32_t style, uint32_t extendedStyle) {
     SDL_SysWMinfo info;
-    if (xWindow(window, info))
-        setWindowManagerHints(info.info.x11.display, info.info.x11.window, style, extendedStyle);
+    if (!xWindow(window, info))
+        return;
+    setWindowManagerHints(info.info.x11.display, info.info.x11.window, style, extendedStyle,
+                          showMonitor());
+    if ((style & WS_CAPTION) == WS_CAPTION) {
+        watchFullscreenRequests(info.info.x11.display);
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    }
+}
+
+// The window's client area on the screen, as the X server has it: SDL counts a full-screen
+// window at its display's corner wherever the window manager put it.
+MonitorRect clientArea(SDL_Window* window) {
+    MonitorRect area{};
+    SDL_SysWMinfo info;
+    if (xWindow(window, info) && xClientArea(info.info.x11.display, info.info.x11.window, area))
+        return area;
+    SDL_GetWindowPosition(window, &area.x, &area.y);
+    SDL_GetWindowSize(window, &area.width, &area.height);
+    return area;
+}
+
+MonitorRect overlap(const MonitorRect& a, const MonitorRect& b) {
+    const int32_t left = std::max(a.x, b.x);
+    const int32_t top = std::max(a.y, b.y);
+    const int32_t right = std::min(a.x + a.width, b.x + b.width);
+    const int32_t bottom = std::min(a.y + a.height, b.y + b.height);
+    return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+}
+
+// The full-screen window's place on its monitor, once the mode is taken. The mode change switches
+// the monitor off and on, which throws the pointer onto another monitor; and a window manager may
+// give the window another size than its monitor's.
+struct FullscreenPlace {
+    bool modeTaken;
+    int askedWidth, askedHeight; // the window's size when the manager was last asked again
+    bool pointerOnShow;          // the user left the pointer on the show's monitor
+    int pointerX, pointerY;      // there
+};
+FullscreenPlace fullscreenPlace;
+
+// Where the user left the pointer, before the mode changes.
+void notePointer(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    fullscreenPlace.pointerOnShow =
+        xWindow(window, info) &&
+        xPointer(info.info.x11.display, fullscreenPlace.pointerX, fullscreenPlace.pointerY) &&
+        overlap(showMonitor(), {fullscreenPlace.pointerX, fullscreenPlace.pointerY, 1, 1}).width >
+            0;
+}
+
+// A pointer the user left on the show's monitor stays over the show there, hidden: put back where
+// it was, or as near to it as the show's part of the monitor allows, wherever the mode change or
+// the window manager's place for the window left it. Over the show it is the user's.
+void putPointerBack(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    int x = 0;
+    int y = 0;
+    if (!fullscreenPlace.pointerOnShow || !xWindow(window, info) ||
+        !xPointer(info.info.x11.display, x, y))
+        return;
+    MonitorRect over = overlap(showMonitor(), clientArea(window));
+    if (over.width == 0 || over.height == 0)
+        return;
+    if (overlap(over, {x, y, 1, 1}).width > 0)
+        return;
+    warpPointer(info.info.x11.display,
+                std::clamp(fullscreenPlace.pointerX, over.x, over.x + over.width - 1),
+                std::clamp(fullscreenPlace.pointerY, over.y, over.y + over.height - 1));
+}
+
+// A tiling window manager may keep the full-screen window smaller than its monitor: it is asked
+// once more for each size it gives, and what it then gives is what the show fills.
+void askAgainWhereSmaller(SDL_Window* window) {
+    const MonitorRect monitor = showMonitor();
+    const MonitorRect area = clientArea(window);
+    SDL_SysWMinfo info;
+    if ((area.width >= monitor.width && area.height >= monitor.height) ||
+        (area.width == fullscreenPlace.askedWidth && area.height == fullscreenPlace.askedHeight) ||
+        !xWindow(window, info))
+        return;
+    fullscreenPlace.askedWidth = area.width;
+    fullscreenPlace.askedHeight = area.height;
+    askForFullscreen(info.info.x11.display, info.info.x11.window, monitor.width, monitor.height);
 }
 
 // Whether the window can take the keyboard focus now. On X the server refuses the focus to a
@@ -221,15 +306,82 @@ bool makeNativeDisplayWindow() {
     setHints(window, displayWindow.style, displayWindow.extendedStyle);
     if (displayWindow.icon != nullptr)
         setIcon(window, *displayWindow.icon);
+    if (fullscreen) {
+        notePointer(window);
+        fullscreenPlace.modeTaken = true;
+    }
     if ((displayWindow.style & WS_VISIBLE) != 0)
         SDL_ShowWindow(window);
-    if (fullscreen)
+    if (fullscreen) {
         takeFullscreenMode(window, mode);
+        fullscreenWindowPlaced();
+    }
     if (displayWindow.foregroundWanted)
         setForegroundWindow(&displayWindow.window);
     // The size it was made with may not be the size it got.
     reportWindowSize();
     return true;
+}
+
+void fullscreenWindowPlaced() {
+    SDL_Window* window = nativeDisplayWindow();
+    if (!fullscreenPlace.modeTaken || window == nullptr)
+        return;
+    askAgainWhereSmaller(window);
+    putPointerBack(window);
+}
+
+void followFullscreenRequest(const void* event) {
+    SDL_Window* window = nativeDisplayWindow();
+    SDL_SysWMinfo info;
+    if (window == nullptr || (displayWindow.style & WS_CAPTION) != WS_CAPTION ||
+        !xWindow(window, info))
+        return;
+    const bool inFullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    bool wanted = inFullscreen;
+    switch (fullscreenRequest(info.info.x11.display, event, info.info.x11.window)) {
+    case FullscreenRequest::Enter:
+        wanted = true;
+        break;
+    case FullscreenRequest::Leave:
+        wanted = false;
+        break;
+    case FullscreenRequest::Toggle:
+        wanted = !inFullscreen;
+        break;
+    case FullscreenRequest::NotAsked:
+        return;
+    }
+    // SDL lifts the fixed size for the window manager and puts it back after.
+    if (wanted != inFullscreen)
+        SDL_SetWindowFullscreen(window, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+PixelRect visibleClientArea(WindowHandle window) {
+    SDL_Window* native = static_cast<SDL_Window*>(window->native);
+    void* connection = displayWindowConnection();
+    // Elsewhere than on X (a Wayland window) the window is what the compositor shows; another
+    // program's window that the show is made in is that program's to place.
+    if (native == nullptr || window != &displayWindow.window || connection == nullptr ||
+        displayWindow.parent != 0) {
+        PixelRect all{0, 0, displayWindow.width, displayWindow.height};
+        if (native != nullptr)
+            SDL_GL_GetDrawableSize(native, &all.width, &all.height);
+        return all;
+    }
+    // The monitor that holds most of it.
+    const MonitorRect area = clientArea(native);
+    bool primaryNamed = false;
+    MonitorRect best = area;
+    int64_t most = -1;
+    for (const MonitorRect& monitor : listMonitors(connection, primaryNamed)) {
+        const MonitorRect over = overlap(monitor, area);
+        if (int64_t(over.width) * over.height > most) {
+            most = int64_t(over.width) * over.height;
+            best = monitor;
+        }
+    }
+    return {best.x - area.x, best.y - area.y, best.width, best.height};
 }
 
 void reportWindowSize() {

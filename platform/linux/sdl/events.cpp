@@ -63,11 +63,20 @@ void pumpDisplayEvents() {
             // The window manager's close box, as the system menu's close command.
             if (event.window.event == SDL_WINDOWEVENT_CLOSE)
                 postMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-            // Whoever changed the size: a window manager, a compositor, a full-screen switch.
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            // Whoever moved it or changed its size: a window manager, a compositor, a full-screen
+            // switch. What the user sees of it may have changed.
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_MOVED)
                 reportWindowSize();
+            // SDL changes a full-screen window's mode once it is shown.
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_MOVED ||
+                event.window.event == SDL_WINDOWEVENT_SHOWN)
+                fullscreenWindowPlaced();
             break;
         case SDL_SYSWMEVENT:
+            if (event.syswm.msg->subsystem == SDL_SYSWM_X11)
+                followFullscreenRequest(&event.syswm.msg->msg.x11.event);
             // Another program's window that the show was drawn in is gone: nothing is left to
             // draw in, and the show ends as on a close.
             if (displayWindow.parent != 0 && event.syswm.msg->subsystem == SDL_SYSWM_X11 &&

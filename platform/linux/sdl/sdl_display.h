@@ -41,6 +41,16 @@ bool makeNativeDisplayWindow();
 // can take the keyboard; nothing when it was not asked or the window cannot take it yet.
 void bringWantedForeground();
 
+// Once the full-screen window is made and each time its place or size changes: where a window
+// manager keeps it smaller than its monitor, asks again for the whole monitor; puts the pointer
+// back where the user left it before the mode changed. Nothing for any other window.
+void fullscreenWindowPlaced();
+
+// A request that another client (the window manager at its user's request, a pager) makes of the
+// window manager to make the windowed display window full screen, or to end that: the window
+// follows it, its fixed size lifted meanwhile. `event` is an XEvent*; nothing for other events.
+void followFullscreenRequest(const void* event);
+
 // Sends the display window's procedure its client area's size in pixels (WM_SIZE), as the window
 // has it now.
 void reportWindowSize();

@@ -46,6 +46,33 @@ void ungrabXServer(void* display) {
     XFlush(static_cast<Display*>(display));
 }
 
+bool xClientArea(void* display, unsigned long window, MonitorRect& area) {
+    auto* x = static_cast<Display*>(display);
+    XWindowAttributes attributes;
+    Window child;
+    if (XGetWindowAttributes(x, window, &attributes) == 0 ||
+        !XTranslateCoordinates(x, window, attributes.root, 0, 0, &area.x, &area.y, &child))
+        return false;
+    area.width = attributes.width;
+    area.height = attributes.height;
+    return true;
+}
+
+bool xPointer(void* display, int32_t& x, int32_t& y) {
+    auto* connection = static_cast<Display*>(display);
+    Window root, child;
+    int windowX, windowY;
+    unsigned int buttons;
+    return XQueryPointer(connection, DefaultRootWindow(connection), &root, &child, &x, &y, &windowX,
+                         &windowY, &buttons) != 0;
+}
+
+void warpPointer(void* display, int32_t x, int32_t y) {
+    auto* connection = static_cast<Display*>(display);
+    XWarpPointer(connection, 0, DefaultRootWindow(connection), 0, 0, 0, 0, x, y);
+    XFlush(connection);
+}
+
 bool xWindowViewable(void* display, unsigned long window) {
     XWindowAttributes attributes;
     return XGetWindowAttributes(static_cast<Display*>(display), window, &attributes) != 0 &&
