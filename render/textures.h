@@ -3,9 +3,8 @@
 #include <cstdint>
 
 #include "core/pictures.h"
-#include "platform/queue.h"
-
 #include "picture/picture.h"
+#include "platform/queue.h"
 
 // The OpenGL texture names of the five background pictures, indexed by pictureIndex. A slot
 // whose picture did not load, and every slot after it, holds 0 for the whole run.
