@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "offscreen.h"
+#include "picture/picture.h"
 #include "render/draw_scene.h"
 #include "render/render_state.h"
 #include "render/textures.h"
@@ -70,6 +71,34 @@ INSTANTIATE_TEST_SUITE_P(PictureLoad, PictureSize, testing::ValuesIn(shownSizes)
                          [](const testing::TestParamInfo<Shown>& info) {
                              return std::string(info.param.name);
                          });
+
+// No side of the texture is larger than the GL's largest, whatever the screen and the fit: a
+// panorama filling a 4K monitor's area would be 8640 wide.
+TEST_F(PictureSize, NoSideIsAboveTheLargestTexture) {
+    writeFile("Image1.jpg", makeJpeg(8000, 2000, grey));
+    const struct {
+        PictureFit fit;
+        uint32_t largest;
+        uint32_t width, height;
+    } cases[] = {{Fill, 0, 8192, 2048},
+                 {Fill, 4096, 4096, 2048},
+                 {Fill, 1024, 1024, 1024},
+                 {Fit, 1024, 1024, 512},
+                 {Stretch, 1024, 1024, 1024}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fit) + " at most " + std::to_string(c.largest));
+        DecodedPicture picture{};
+        PictureFailure failure{};
+        ASSERT_TRUE(decodePicture("Image1.jpg", {2880, 2160, c.fit, c.largest}, picture, failure))
+            << failure.reason;
+        EXPECT_EQ(picture.width, c.width);
+        EXPECT_EQ(picture.height, c.height);
+        // The proportions are the picture's own, whatever its texture's sides.
+        EXPECT_EQ(picture.shape.width, 8000u);
+        EXPECT_EQ(picture.shape.height, 2000u);
+        releasePicture(picture);
+    }
+}
 
 // The window grows past the size the pictures were made for: before the next frame is drawn
 // they are made again at the new size, in the slots they had; the slot that failed, and those
