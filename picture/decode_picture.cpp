@@ -1,6 +1,7 @@
 #include "picture/picture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,16 @@ uint32_t uploadSide(uint32_t side) {
         power *= 2;
     }
     return power > 1 && side >= power + power / 2 ? power * 2 : power;
+}
+
+// A side of the texture: the power of two the upload would scale the picture's side to, or the
+// laid-out side where the picture is larger; never above `largest` (where not 0).
+uint32_t textureSide(uint32_t side, double laidOut, uint32_t largest) {
+    uint32_t wanted = uint32_t(std::min<double>(side, std::ceil(laidOut)));
+    if (largest != 0) {
+        wanted = std::min(wanted, largest);
+    }
+    return uploadSide(std::max<uint32_t>(wanted, 1));
 }
 
 // What could not be done to the picture, which is let go.
@@ -101,12 +112,14 @@ bool decodePicture(const char* fileName, ShownSize shown, DecodedPicture& pictur
         return false;
     }
     // The texture's sides: the powers of two that the upload would scale the picture to, upright,
-    // or the shown size where the picture is larger, since no more of it is ever drawn.
+    // or the size it is laid out at where the picture is larger, since no more of it is ever
+    // drawn.
     const bool swapped = swapsSides(orientation);
     const uint32_t width = swapped ? picture.height : picture.width;
     const uint32_t height = swapped ? picture.width : picture.height;
-    const uint32_t textureWidth = uploadSide(std::min(width, shown.width));
-    const uint32_t textureHeight = uploadSide(std::min(height, shown.height));
+    const LaidOut laid = laidOut(shown.width, shown.height, {width, height}, shown.fit);
+    const uint32_t textureWidth = textureSide(width, laid.width, shown.largestSide);
+    const uint32_t textureHeight = textureSide(height, laid.height, shown.largestSide);
     // Resized as stored, then turned upright: the turn then moves the fewer pixels.
     const uint32_t storedWidth = swapped ? textureHeight : textureWidth;
     const uint32_t storedHeight = swapped ? textureWidth : textureHeight;
@@ -114,7 +127,11 @@ bool decodePicture(const char* fileName, ShownSize shown, DecodedPicture& pictur
         !resize(picture, storedWidth, storedHeight, failure)) {
         return false;
     }
-    return orientation == upright || turnUpright(picture, orientation, failure);
+    if (orientation != upright && !turnUpright(picture, orientation, failure)) {
+        return false;
+    }
+    picture.shape = {width, height};
+    return true;
 }
 
 void releasePicture(DecodedPicture& picture) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "picture/picture_fit.h"
+
 // A picture as the decoder hands it over: width x height pixels of 4 bytes each in the byte order
 // blue, green, red, fourth byte; the top row first; row n starts n * pitch bytes after row 0.
 // pitch is a multiple of 4 and at least width * 4.
@@ -11,12 +13,18 @@ struct DecodedPicture {
     uint32_t pitch;
     const uint8_t* pixels;
     void* owner; // the decoder's own storage, for releasePicture
+    // The picture's own proportions: its width and height upright, as decoded, before it was
+    // resized to the sides above.
+    PictureShape shape = {};
 };
 
-// The size a picture is drawn at on the screen, in pixels.
+// Where a picture is drawn on the screen: the size of the area it is drawn into, in pixels, how
+// it is laid into that area, and the largest side its texture may have (0 for no limit).
 struct ShownSize {
     uint32_t width;
     uint32_t height;
+    PictureFit fit = Stretch;
+    uint32_t largestSide = 0;
 };
 
 // Why a decode failed: a short text for the one line that reports it, such as "not found".
@@ -26,10 +34,11 @@ struct PictureFailure {
 
 // Decodes a picture file (a relative name is taken from the working directory) for drawing at
 // `shown`, turned upright as its EXIF orientation says (a file without one is taken as upright).
-// It is decoded at the smallest scale at which it still covers `shown`, and handed over at the
-// sides that the texture upload would scale it to (the powers of two GLU's gluBuild2DMipmaps
-// picks: 1024 x 512 for 800 x 600, 512 x 512 for 640 x 480), those of `shown` for a picture
-// larger than that, so that the upload has nothing left to rescale.
+// It is decoded at the smallest scale at which it still covers the area (and so the size it is
+// laid out at, whatever the fit), and handed over at the sides that the texture upload would
+// scale the laid-out size to (the powers of two GLU's gluBuild2DMipmaps picks: 1024 x 512 for 800
+// x 600 stretched, 512 x 512 for 640 x 480), those of the picture where it is smaller than that,
+// and none above the largest side, so that the upload has nothing left to rescale.
 //
 // Only a regular file is read; the open never blocks (a FIFO or a device is refused at once), and
 // a file above a size cap is refused before it is read. What the decode does in total, the blocks

@@ -8,7 +8,39 @@
 #include "render/render_state.h"
 #include "render/textures.h"
 
+namespace {
+
+// The quad from (left, top) to (right, bottom) of the drawing area in the pixel projection,
+// texture row 0 along its top edge.
+void drawQuad(double left, double top, double right, double bottom) {
+    // Acts on the projection matrix that setFlatProjection leaves selected; changes nothing.
+    glTranslated(0, 0, 0);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2d(left, top);
+    glTexCoord2f(0, 1);
+    glVertex2d(left, bottom);
+    glTexCoord2f(1, 1);
+    glVertex2d(right, bottom);
+    glTexCoord2f(1, 0);
+    glVertex2d(right, top);
+    glEnd();
+}
+
+// The picture of the slot, laid into the drawing area as pictureFit says, centred: stretched, it
+// is the screen quad; what reaches beyond the area is clipped with the viewport.
+void drawPictureQuad(int32_t slot) {
+    const double width = displayConfig.width, height = displayConfig.height;
+    const LaidOut laid = laidOut(width, height, textureTable.shapes[slot], pictureFit);
+    drawQuad((width - laid.width) / 2, (height - laid.height) / 2, (width + laid.width) / 2,
+             (height + laid.height) / 2);
+}
+
+} // namespace
+
 void drawScene() {
+    // Pictures made for a smaller screen than the drawing area now covers are made again first.
+    followShownArea();
     // Background: the picture, unlit and opaque. Slot 0 binds the default texture, which has no
     // image, so the quad comes out white.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -19,7 +51,7 @@ void drawScene() {
     glBindTexture(GL_TEXTURE_2D, textureTable.names[showState.pictureIndex]);
     glDisable(GL_BLEND);
     glColor4f(1, 1, 1, 1);
-    drawScreenQuad();
+    drawPictureQuad(showState.pictureIndex);
     glPopMatrix();
 
     // The rolls, with the viewport just set and blending just turned off.
@@ -39,16 +71,5 @@ void drawScene() {
 }
 
 void drawScreenQuad() {
-    // Acts on the projection matrix that setFlatProjection leaves selected; changes nothing.
-    glTranslated(0, 0, 0);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2d(0, 0);
-    glTexCoord2f(0, 1);
-    glVertex2d(0, displayConfig.height);
-    glTexCoord2f(1, 1);
-    glVertex2d(displayConfig.width, displayConfig.height);
-    glTexCoord2f(1, 0);
-    glVertex2d(displayConfig.width, 0);
-    glEnd();
+    drawQuad(0, 0, displayConfig.width, displayConfig.height);
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 // Draws one frame into the back buffer from rollField, showState and textureTable: the current
-// picture over the whole drawing area, the 31 lit rolls, then a white overlay of opacity
-// fadeLevel (above 1 draws as 1). Needs the state glInit leaves; changes only GL state and
-// pixels, and ends with the pixel projection and GL_PROJECTION selected.
+// picture laid into the drawing area as pictureFit says (stretched over all of it unless told
+// otherwise, black around it where it is fitted), the 31 lit rolls, then a white overlay of
+// opacity fadeLevel (above 1 draws as 1). Needs the state glInit leaves; changes only GL state
+// and pixels (the pictures made again first where the screen shows the area larger than they
+// were made for: followShownArea), and ends with the pixel projection and GL_PROJECTION
+// selected.
 void drawScene();
 
 // The quad over the whole drawing area in the pixel projection, texture row 0 along the top edge.

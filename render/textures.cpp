@@ -1,5 +1,6 @@
 #include "render/textures.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +13,10 @@
 #include "core/display_config.h"
 #include "picture/picture.h"
 #include "platform/warning_box.h"
+#include "render/render_state.h"
 
 TextureTable textureTable;
+PictureFit pictureFit = Stretch;
 bool warnsInBox = true;
 
 namespace {
@@ -29,12 +32,21 @@ void reportFailure(const char* fileName, const PictureFailure& failure) {
 
 } // namespace
 
+ShownSize shownArea() {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    const Viewport area = drawingViewport(displayWindowSize);
+    // A screen larger than the largest texture has the area scaled down to it, in its shape.
+    const double scale = std::min(1.0, double(largest) / std::max(area.width, area.height));
+    return {uint32_t(area.width * scale), uint32_t(area.height * scale), pictureFit,
+            uint32_t(largest)};
+}
+
 int32_t loadTexture(WindowHandle, const char* fileName, int32_t index) {
-    // The picture is decoded at the size it is drawn: the whole drawing area.
-    const ShownSize shown{uint32_t(displayConfig.width), uint32_t(displayConfig.height)};
+    // The picture is decoded at the size it is drawn: the drawing area as the screen shows it.
     DecodedPicture picture;
     PictureFailure failure;
-    if (!decodePicture(fileName, shown, picture, failure)) {
+    if (!decodePicture(fileName, shownArea(), picture, failure)) {
         reportFailure(fileName, failure);
         return 0;
     }
@@ -57,7 +69,10 @@ int32_t loadTexture(WindowHandle, const char* fileName, int32_t index) {
     }
 
     glEnable(GL_TEXTURE_2D);
-    glGenTextures(1, &textureTable.names[index]);
+    // A picture loaded again for a larger screen keeps its name.
+    if (textureTable.names[index] == 0)
+        glGenTextures(1, &textureTable.names[index]);
+    textureTable.shapes[index] = picture.shape;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glBindTexture(GL_TEXTURE_2D, textureTable.names[index]);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -71,6 +86,7 @@ int32_t loadTexture(WindowHandle, const char* fileName, int32_t index) {
 }
 
 void loadPictures(WindowHandle window) {
+    textureTable.madeFor = shownArea();
     for (int32_t slot = 0; slot < pictureCount; ++slot) {
         if (!loadTexture(window, pictureFileNames[slot], slot)) {
             // One box whatever failed; the show goes on with the pictures that did load.
@@ -78,5 +94,16 @@ void loadPictures(WindowHandle window) {
                 showWarningBox(window, "Can't load texture image", "glInit - error !");
             return;
         }
+    }
+}
+
+void followShownArea() {
+    const ShownSize now = shownArea();
+    if (now.width <= textureTable.madeFor.width && now.height <= textureTable.madeFor.height)
+        return;
+    textureTable.madeFor = now;
+    for (int32_t slot = 0; slot < pictureCount; ++slot) {
+        if (textureTable.names[slot] != 0)
+            loadTexture(nullptr, pictureFileNames[slot], slot);
     }
 }

@@ -3,21 +3,37 @@
 #include <cstdint>
 
 #include "core/pictures.h"
+#include "picture/picture.h"
 #include "platform/queue.h"
 
 // The OpenGL texture names of the five background pictures, indexed by pictureIndex. A slot
 // whose picture did not load, and every slot after it, holds 0 for the whole run.
 struct TextureTable {
     uint32_t names[pictureCount];
+    // Each slot's picture's own width and height, upright (0 x 0 in an empty slot): the
+    // proportions it is laid into the drawing area with.
+    PictureShape shapes[pictureCount];
+    // The size in pixels of the drawing area on the screen that the textures were last made for.
+    ShownSize madeFor;
 };
 
 extern TextureTable textureTable;
 
-// Decodes fileName at the size of the drawing area and uploads it as the texture of slot `index`
-// (0 to 4): linear filters, a mipmap chain, the picture's top row as the texture's first row.
-// Returns 1 once the name is in the slot, 0 (slot untouched) when the file cannot be decoded or
-// its pixels cannot be held; a 0 comes with one line on stderr naming the file, the working
-// directory and the reason.
+// How each picture is laid into the drawing area: Stretch (over all of it) unless set otherwise
+// before the pictures load.
+extern PictureFit pictureFit;
+
+// Where the pictures are drawn now: the drawing area's size on the screen (as drawingViewport
+// fits it into displayWindowSize), no side above the GL's largest texture, laid in by
+// pictureFit. Needs a current GL context.
+ShownSize shownArea();
+
+// Decodes fileName for the drawing area as it is shown now (shownArea) and uploads it as the
+// texture of slot `index` (0 to 4): linear filters, a mipmap chain, the picture's top row as the
+// texture's first row; the picture's proportions go into the slot's shape. A slot that holds a
+// name keeps it and takes the new image. Returns 1 once the name is in the slot, 0 (slot
+// untouched) when the file cannot be decoded or its pixels cannot be held; a 0 comes with one
+// line on stderr naming the file, the working directory and the reason.
 // Needs a current GL context; leaves 2D texturing on and the new texture bound. `window` is for
 // a decoder that needs one; ours does not.
 int32_t loadTexture(WindowHandle window, const char* fileName, int32_t index);
@@ -31,3 +47,8 @@ extern bool warnsInBox;
 // the first that fails; that failure shows one warning box above `window` (where warnsInBox) and
 // returns when the user has dismissed it.
 void loadPictures(WindowHandle window);
+
+// Where the drawing area is now shown larger, in either direction, than the pictures were made
+// for, loads each picture that loaded again at the size it is shown (the named five, between
+// frames), and keeps what a slot held where its file fails now. Does nothing otherwise.
+void followShownArea();

@@ -15,20 +15,58 @@ int printVersion() {
     return 0;
 }
 
+std::string quoted(const char* text) {
+    return std::string("'") + text + "'";
+}
+
+void takeFolder(CommandLine& commandLine, const char* folder) {
+    if (commandLine.folder != nullptr) {
+        commandLine.error =
+            "more than one folder: " + quoted(commandLine.folder) + " and " + quoted(folder);
+        return;
+    }
+    commandLine.folder = folder;
+}
+
+void takeFolderOption(CommandLine& commandLine, const char* folder) {
+    takeFolder(commandLine, folder);
+    commandLine.folderMayBeFile = true;
+}
+
+void takeFit(CommandLine& commandLine, const char* name) {
+    const struct {
+        const char* name;
+        PictureFit fit;
+    } fits[] = {{"stretch", Stretch}, {"fit", Fit}, {"fill", Fill}};
+    for (const auto& fit : fits) {
+        if (std::strcmp(fit.name, name) == 0) {
+            commandLine.fit = fit.fit;
+            return;
+        }
+    }
+    commandLine.error = "'--fit' takes stretch, fit or fill, not " + quoted(name);
+}
+
 // The single-dash spellings of --root and --window-id are xscreensaver's, which starts its hacks
 // with them.
 constexpr ProgramOption programOptions[] = {
     {"--fullscreen", nullptr, nullptr, "start the show full screen, without the dialog", nullptr,
-     Fullscreen},
+     Fullscreen, nullptr},
     {"--windowed", nullptr, nullptr, "start the show in a window, without the dialog", nullptr,
-     Windowed},
+     Windowed, nullptr},
     {"--root", "-root", nullptr, "screensaver: in $XSCREENSAVER_WINDOW, or the root", nullptr,
-     GivenWindow},
-    {"--window-id", "-window-id", "ID", "screensaver: in the X window ID", nullptr, GivenWindow},
-    // For a settings dialog that passes every value after an option of its own.
-    {"--folder", nullptr, "FOLDER", "the pictures' folder, as FOLDER", nullptr, LaunchMode{}},
-    {"--help", "-h", nullptr, "print this help and exit", printHelp, LaunchMode{}},
-    {"--version", nullptr, nullptr, "print the version and exit", printVersion, LaunchMode{}},
+     GivenWindow, nullptr},
+    {"--window-id", "-window-id", "ID", "screensaver: in the X window ID", nullptr, GivenWindow,
+     nullptr},
+    // For a settings dialog that passes every value after an option of its own, and whose chooser
+    // may give a file in the folder.
+    {"--folder", nullptr, "FOLDER", "the pictures' folder, as FOLDER", nullptr, LaunchMode{},
+     takeFolderOption},
+    {"--fit", nullptr, "HOW", "pictures: stretch, fit (shape kept), fill (crop)", nullptr,
+     LaunchMode{}, takeFit},
+    {"--help", "-h", nullptr, "print this help and exit", printHelp, LaunchMode{}, nullptr},
+    {"--version", nullptr, nullptr, "print the version and exit", printVersion, LaunchMode{},
+     nullptr},
 };
 
 const ProgramOption* findOption(const char* name) {
@@ -65,10 +103,6 @@ uint64_t windowId(const char* text) {
     return id;
 }
 
-std::string quoted(const char* text) {
-    return std::string("'") + text + "'";
-}
-
 } // namespace
 
 CommandLine parseCommandLine(int argc, const char* const* argv, const char* saverWindow) {
@@ -100,14 +134,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv, const char* save
                 argument = argv[++i];
             }
         }
-        // A folder: on its own, or after --folder.
-        if (option == nullptr || option->start == 0) {
-            if (commandLine.folder != nullptr) {
-                commandLine.error = "more than one folder: " + quoted(commandLine.folder) +
-                                    " and " + quoted(argument);
+        // A folder on its own, or an option's value.
+        if (option == nullptr || option->take != nullptr) {
+            (option == nullptr ? takeFolder : option->take)(commandLine, argument);
+            if (!commandLine.error.empty())
                 return commandLine;
-            }
-            commandLine.folder = argument;
             continue;
         }
         if (startedBy != nullptr && startedBy->start != option->start) {
@@ -140,12 +171,20 @@ std::string installedPictures(const std::string& programFolder) {
     return programFolder + "/" OVELIN_PICTURES_FROM_PROGRAM;
 }
 
+PictureFit chosenFit(PictureFit given, bool library) {
+    if (given != 0)
+        return given;
+    return library ? Fit : Stretch;
+}
+
 void printUsage(std::FILE* stream) {
     std::fputs("Usage: ovelin [OPTION...] [FOLDER]\n"
                "Shows Image1.jpg to Image5.jpg of FOLDER behind red ribbon rolls, after a dialog\n"
                "that asks for full screen or a window. Escape or closing the window ends the\n"
                "show. Without FOLDER the pictures are those of the working folder, and for a\n"
-               "screensaver (--root, --window-id) the demo pictures installed with the program.\n"
+               "screensaver (--root, --window-id) those of xscreensaver's image folder\n"
+               "(imageDirectory in ~/.xscreensaver), else the demo pictures installed with the\n"
+               "program. A FOLDER of ~ or ~/... is taken from $HOME.\n"
                "\n"
                "Options:\n",
                stream);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "picture/picture_fit.h"
 #include "shell/launch_dialog.h"
 
 // The program's command line: `ovelin [OPTION...] [FOLDER]`. Some options run in place of the
@@ -17,10 +18,12 @@ struct ShowStart {
     uint64_t window; // GivenWindow: the window's id; 0 for the desktop's own window (the root)
 };
 
+struct CommandLine;
+
 // An option: its name and the other spelling it is known by (null for none), the name of the
 // value that follows it (null when it takes none), its line in the usage, and what it does: runs in
-// place of the show, returning the exit status; or, with no `run`, starts the show in `start`; or,
-// with neither, names the folder.
+// place of the show, returning the exit status; or starts the show in `start`; or takes its value
+// into the command line (setting its error where the value is not one it takes).
 struct ProgramOption {
     const char* name;
     const char* otherName;
@@ -28,6 +31,7 @@ struct ProgramOption {
     const char* summary;
     int (*run)();
     LaunchMode start;
+    void (*take)(CommandLine& commandLine, const char* value);
 };
 
 // What a command line asks for.
@@ -35,7 +39,11 @@ struct CommandLine {
     const ProgramOption* option; // the option to run instead of the show; null for the show
     ShowStart start;             // how the show starts
     const char* folder;          // the folder whose pictures to show; null for the default one
-    std::string error;           // why the command line is refused; empty when it is not
+    // The folder came after --folder, where a settings dialog's file chooser may have named a
+    // file in it.
+    bool folderMayBeFile;
+    PictureFit fit;    // how the pictures are laid into the drawing area; 0 when not said
+    std::string error; // why the command line is refused; empty when it is not
 };
 
 // Reads the arguments after the program's name, left to right: an option that runs in place of
@@ -51,6 +59,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv, const char* save
 // The folder a show in a given window takes its pictures from when none is given: the install's
 // demo pictures, found from the folder that holds the program.
 std::string installedPictures(const std::string& programFolder);
+
+// How the pictures are laid into the drawing area: as `given` (--fit), else the named five
+// stretched, as the show has always drawn them, and a photo library's photos in their own
+// proportions.
+PictureFit chosenFit(PictureFit given, bool library);
 
 // Writes how to call the program, with the options meant for users, to `stream`.
 void printUsage(std::FILE* stream);

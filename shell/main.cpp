@@ -2,13 +2,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
 
 #include "platform/process.h"
+#include "render/textures.h"
 #include "shell/command_line.h"
 #include "shell/failure.h"
+#include "shell/picture_folder.h"
 #include "shell/program_entry.h"
 
 int main(int argc, char** argv) {
@@ -26,21 +29,16 @@ int main(int argc, char** argv) {
     }
     if (commandLine.option != nullptr)
         return commandLine.option->run();
-    // A screensaver is started from wherever its manager runs: given no folder, it shows the
-    // pictures that came with the program.
-    const char* folder = commandLine.folder;
-    std::string installed;
-    if (folder == nullptr && commandLine.start.mode == GivenWindow) {
-        installed = installedPictures(programFolder());
-        folder = installed.c_str();
-    }
     // The show reads its pictures from the working folder; everything from here on is as if the
     // program had been started there.
-    if (folder != nullptr && chdir(folder) != 0) {
-        tellFailure(
-            {std::string("cannot enter the folder '") + folder + "': " + std::strerror(errno), ""});
+    const std::optional<std::string> folder =
+        pictureFolder(commandLine, std::getenv("HOME"), programFolder());
+    if (folder && chdir(folder->c_str()) != 0) {
+        tellFailure({"cannot enter the folder '" + *folder + "': " + std::strerror(errno), ""});
         return 2;
     }
+    // The folder's five named pictures, not a photo library.
+    pictureFit = chosenFit(commandLine.fit, false);
     if (const AddressSpaceFit fit = fitAddressSpaceLimit(); !fit.fits) {
         tellFailure({"not enough memory: the address space is limited to " +
                          std::to_string(fit.limitMegabytes) +

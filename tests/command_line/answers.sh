@@ -8,6 +8,8 @@ work=$3
 rm -rf "$work"
 mkdir -p "$work/folder"
 touch "$work/file"
+# A home of the test's own, for folders given from it.
+export HOME="$work"
 failed=0
 
 # expect STATUS STREAM PATTERN ARGUMENT...: ovelin ARGUMENT... ends with STATUS, prints a line
@@ -38,7 +40,8 @@ expect 0 out '^Usage: ovelin \[OPTION\.\.\.\] \[FOLDER\]$' -h
 expect 0 out '^  -window-id, --window-id ID +screensaver: in the X window ID$' --help
 expect 0 out '^      --windowed +start the show in a window, without the dialog$' --help
 expect 0 out "^      --folder FOLDER +the pictures' folder, as FOLDER\$" --help
-expect 0 out '^screensaver \(--root, --window-id\) the demo pictures installed with the program\.$' --help
+expect 0 out "^screensaver \(--root, --window-id\) those of xscreensaver's image folder\$" --help
+expect 0 out '^      --fit HOW +pictures: stretch, fit \(shape kept\), fill \(crop\)$' --help
 expect 0 out "^ovelin $version\$" --version
 expect 0 out "^ovelin $version\$" folder --version
 expect 2 err "^ovelin: unknown option '--no-such-option'\$" --no-such-option
@@ -51,6 +54,13 @@ expect 2 err "^ovelin: more than one folder: 'folder' and 'folder'\$" folder fol
 expect 2 err "^ovelin: cannot enter the folder 'missing': No such file or directory\$" missing
 expect 2 err "^ovelin: cannot enter the folder 'file': Not a directory\$" file
 expect 2 err "^ovelin: cannot enter the folder '': No such file or directory\$" ''
+expect 2 err "^ovelin: '--fit' takes stretch, fit or fill, not 'crop'\$" --fit crop
+# A folder from the home folder, as a shell would have made it; a file after --folder, as a
+# settings dialog's chooser gives one, is the folder that holds it.
+expect 2 err "^ovelin: cannot enter the folder '$work/missing': No such file or directory\$" '~/missing'
+expect 1 err '^ovelin: cannot open the display' --folder '~/folder'
+expect 1 err '^ovelin: cannot open the display' --folder file
+expect 1 err '^ovelin: cannot open the display' --fit fill folder
 # The folder is entered before the display is opened: there is none here.
 expect 1 err '^ovelin: cannot open the display' folder
 expect 1 err '^ovelin: cannot open the display' "$work/folder"

@@ -169,4 +169,43 @@ TEST_P(CommandLineReading, AsItsTableSays) {
 INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineReading, testing::ValuesIn(commandLineCases),
                          caseName);
 
+TEST(CommandLineFit, TakesTheThreeWaysByName) {
+    const struct {
+        std::vector<const char*> arguments;
+        PictureFit fit;
+        const char* error;
+    } cases[] = {
+        {{}, PictureFit{}, ""},
+        {{"--fit", "stretch"}, Stretch, ""},
+        {{"--fit", "fit", "pictures"}, Fit, ""},
+        {{"--root", "--fit", "fill", "--folder", "show"}, Fill, ""},
+        // The last one said counts, as a settings dialog's line may add its own after the user's.
+        {{"--fit", "fill", "--fit", "fit"}, Fit, ""},
+        {{"--fit", "Fill"}, PictureFit{}, "'--fit' takes stretch, fit or fill, not 'Fill'"},
+        {{"--fit", ""}, PictureFit{}, "'--fit' takes stretch, fit or fill, not ''"},
+        {{"--fit", "--root"}, PictureFit{}, "'--fit' takes stretch, fit or fill, not '--root'"},
+        {{"--fit"}, PictureFit{}, "'--fit' needs HOW after it"},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv = {"ovelin"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        const CommandLine commandLine =
+            parseCommandLine(static_cast<int>(argv.size()), argv.data(), nullptr);
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        EXPECT_EQ(commandLine.error, c.error);
+        if (commandLine.error.empty()) {
+            EXPECT_EQ(commandLine.fit, c.fit);
+        }
+    }
+}
+
+TEST(CommandLineFit, TheNamedFiveAreStretchedAndALibraryFittedUnlessTold) {
+    EXPECT_EQ(chosenFit(PictureFit{}, false), Stretch);
+    EXPECT_EQ(chosenFit(PictureFit{}, true), Fit);
+    for (PictureFit given : {Stretch, Fit, Fill}) {
+        EXPECT_EQ(chosenFit(given, false), given);
+        EXPECT_EQ(chosenFit(given, true), given);
+    }
+}
+
 } // namespace

@@ -15,6 +15,7 @@ void Offscreen::SetUp() {
     ASSERT_NE(context, nullptr);
     useSurface(displayConfig.width, displayConfig.height);
     textureTable = {};
+    pictureFit = Stretch;
     rollField = {};
     showState = {};
     resetRecording();
