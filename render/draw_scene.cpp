@@ -6,11 +6,14 @@
 #include "core/scene.h"
 #include "render/draw_rolls.h"
 #include "render/render_state.h"
+#include "render/still_layer.h"
 #include "render/textures.h"
 
-void drawScene() {
-    // Background: the picture, unlit and opaque. Slot 0 binds the default texture, which has no
-    // image, so the quad comes out white.
+namespace {
+
+// The picture, unlit and opaque, over a cleared window. Slot 0 binds the default texture, which
+// has no image, so the quad comes out white.
+void drawBackground() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     setFlatProjection();
     glPushMatrix();
@@ -21,12 +24,10 @@ void drawScene() {
     glColor4f(1, 1, 1, 1);
     drawScreenQuad();
     glPopMatrix();
+}
 
-    // The rolls, with the viewport just set and blending just turned off.
-    setScenePerspective();
-    drawRolls();
-
-    // The white fade over everything, drawn at every level, 0 included.
+// The white fade over everything, drawn at every level, 0 included.
+void drawFade() {
     setFlatProjection();
     glPushMatrix();
     glDisable(GL_LIGHTING);
@@ -36,6 +37,41 @@ void drawScene() {
     glColor4f(1, 1, 1, showState.fadeLevel);
     drawScreenQuad();
     glPopMatrix();
+}
+
+// The frame as drawScene draws it whole, with the rolls at rest drawn before the others: what
+// lies under the moving rolls is kept as the layer, or copied from it where it holds the scene.
+// Over the copy, the moving rolls are drawn in the state the background leaves: its viewport,
+// blending off.
+bool drawOverStillLayer() {
+    if (!stillLayerUsable())
+        return false;
+    if (!stillLayerHoldsScene()) {
+        drawBackground();
+        setScenePerspective();
+        drawRolls(RollsAtRest);
+        keepStillLayer();
+    } else {
+        if (!copyStillLayer())
+            return false;
+        setFlatProjection();
+        glDisable(GL_BLEND);
+        setScenePerspective();
+    }
+    drawRolls(MovingRolls);
+    return true;
+}
+
+} // namespace
+
+void drawScene() {
+    if (!drawOverStillLayer()) {
+        drawBackground();
+        // The rolls, with the viewport just set and blending just turned off.
+        setScenePerspective();
+        drawRolls();
+    }
+    drawFade();
 }
 
 void drawScreenQuad() {

@@ -8,6 +8,7 @@
 #include "core/display_config.h"
 #include "core/scene.h"
 #include "platform/recording/recording.h"
+#include "render/still_layer.h"
 #include "render/textures.h"
 
 void Offscreen::SetUp() {
@@ -15,6 +16,7 @@ void Offscreen::SetUp() {
     ASSERT_NE(context, nullptr);
     useSurface(displayConfig.width, displayConfig.height);
     textureTable = {};
+    stillLayer = {};
     rollField = {};
     showState = {};
     resetRecording();
