@@ -1,6 +1,7 @@
 #include "shell/command_line.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -15,20 +16,43 @@ int printVersion() {
     return 0;
 }
 
+std::string quoted(const char* text) {
+    return std::string("'") + text + "'";
+}
+
+constexpr int highestFrameRate = 240;
+
+// A whole number of frames per second, 1 to highestFrameRate.
+void takeFrameRate(CommandLine& commandLine, const char* value) {
+    const size_t digits = std::strspn(value, "0123456789");
+    const int rate = digits > 0 && digits <= 3 && value[digits] == '\0' ? std::atoi(value) : 0;
+    if (rate < 1 || rate > highestFrameRate) {
+        commandLine.error = "'--fps' takes frames per second from 1 to " +
+                            std::to_string(highestFrameRate) + ", not " + quoted(value);
+        return;
+    }
+    commandLine.start.frameRate = static_cast<float>(rate);
+}
+
 // The single-dash spellings of --root and --window-id are xscreensaver's, which starts its hacks
 // with them.
 constexpr ProgramOption programOptions[] = {
     {"--fullscreen", nullptr, nullptr, "start the show full screen, without the dialog", nullptr,
-     Fullscreen},
+     Fullscreen, nullptr},
     {"--windowed", nullptr, nullptr, "start the show in a window, without the dialog", nullptr,
-     Windowed},
+     Windowed, nullptr},
     {"--root", "-root", nullptr, "screensaver: in $XSCREENSAVER_WINDOW, or the root", nullptr,
-     GivenWindow},
-    {"--window-id", "-window-id", "ID", "screensaver: in the X window ID", nullptr, GivenWindow},
+     GivenWindow, nullptr},
+    {"--window-id", "-window-id", "ID", "screensaver: in the X window ID", nullptr, GivenWindow,
+     nullptr},
+    {"--fps", nullptr, "N", "at most N frames per second, 1 to 240 (60)", nullptr, LaunchMode{},
+     takeFrameRate},
     // For a settings dialog that passes every value after an option of its own.
-    {"--folder", nullptr, "FOLDER", "the pictures' folder, as FOLDER", nullptr, LaunchMode{}},
-    {"--help", "-h", nullptr, "print this help and exit", printHelp, LaunchMode{}},
-    {"--version", nullptr, nullptr, "print the version and exit", printVersion, LaunchMode{}},
+    {"--folder", nullptr, "FOLDER", "the pictures' folder, as FOLDER", nullptr, LaunchMode{},
+     nullptr},
+    {"--help", "-h", nullptr, "print this help and exit", printHelp, LaunchMode{}, nullptr},
+    {"--version", nullptr, nullptr, "print the version and exit", printVersion, LaunchMode{},
+     nullptr},
 };
 
 const ProgramOption* findOption(const char* name) {
@@ -65,10 +89,6 @@ uint64_t windowId(const char* text) {
     return id;
 }
 
-std::string quoted(const char* text) {
-    return std::string("'") + text + "'";
-}
-
 } // namespace
 
 CommandLine parseCommandLine(int argc, const char* const* argv, const char* saverWindow) {
@@ -99,6 +119,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv, const char* save
                 }
                 argument = argv[++i];
             }
+        }
+        if (option != nullptr && option->take != nullptr) {
+            option->take(commandLine, argument);
+            if (!commandLine.error.empty())
+                return commandLine;
+            continue;
         }
         // A folder: on its own, or after --folder.
         if (option == nullptr || option->start == 0) {

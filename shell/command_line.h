@@ -15,12 +15,16 @@
 struct ShowStart {
     LaunchMode mode;
     uint64_t window; // GivenWindow: the window's id; 0 for the desktop's own window (the root)
+    float frameRate; // frames per second at most; 0 for the show's own 60
 };
+
+struct CommandLine;
 
 // An option: its name and the other spelling it is known by (null for none), the name of the
 // value that follows it (null when it takes none), its line in the usage, and what it does: runs in
-// place of the show, returning the exit status; or, with no `run`, starts the show in `start`; or,
-// with neither, names the folder.
+// place of the show, returning the exit status; or, with no `run`, starts the show in `start`; or
+// sets what its value says in the command line (`take`, which sets `error` for a value it
+// refuses); or, with none of these, names the folder.
 struct ProgramOption {
     const char* name;
     const char* otherName;
@@ -28,6 +32,7 @@ struct ProgramOption {
     const char* summary;
     int (*run)();
     LaunchMode start;
+    void (*take)(CommandLine& commandLine, const char* value);
 };
 
 // What a command line asks for.
