@@ -40,9 +40,9 @@ void drawFade() {
 }
 
 // The frame as drawScene draws it whole, with the rolls at rest drawn before the others: what
-// lies under the moving rolls is kept as the layer, or copied from it where it holds the scene.
-// Over the copy, the moving rolls are drawn in the state the background leaves: its viewport,
-// blending off.
+// lies under the moving rolls is kept as the layer, or copied from it where it holds the scene
+// already. Over the copy, the moving rolls are drawn in the state the background leaves: its
+// viewport, blending off.
 bool drawOverStillLayer() {
     if (!stillLayerUsable())
         return false;

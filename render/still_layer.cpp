@@ -14,52 +14,46 @@ StillLayer stillLayer;
 
 namespace {
 
-// The layer's formats: those of the window's framebuffer, so that a copy moves every bit as it
-// is and a frame over the layer is the frame drawn whole. 0 where the window's has no match.
-struct LayerFormats {
-    GLenum colour;
-    GLenum depth;
-    GLenum depthAttachment;
-};
-
-bool framebufferObjects() {
+// The layer's colour format: the window's own, so that a copy moves every bit as it is; 0 where
+// the context has no framebuffer objects or the window's pixels have no such format.
+GLenum layerFormat() {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    return (version != nullptr && std::atoi(version) >= 3) ||
-           (extensions != nullptr && std::strstr(extensions, "GL_ARB_framebuffer_object"));
-}
-
-LayerFormats windowFormats() {
-    GLint red, green, blue, alpha, depth, stencil, samples;
+    if (!(version != nullptr && std::atoi(version) >= 3) &&
+        !(extensions != nullptr && std::strstr(extensions, "GL_ARB_framebuffer_object")))
+        return 0;
+    GLint red, green, blue, alpha, samples;
     glGetIntegerv(GL_RED_BITS, &red);
     glGetIntegerv(GL_GREEN_BITS, &green);
     glGetIntegerv(GL_BLUE_BITS, &blue);
     glGetIntegerv(GL_ALPHA_BITS, &alpha);
-    glGetIntegerv(GL_DEPTH_BITS, &depth);
-    glGetIntegerv(GL_STENCIL_BITS, &stencil);
     glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
-    LayerFormats formats{};
-    if (red != 8 || green != 8 || blue != 8 || (alpha != 0 && alpha != 8) || samples != 0)
-        return formats;
-    formats.colour = alpha == 8 ? GL_RGBA8 : GL_RGB8;
-    formats.depthAttachment = stencil == 0 ? GL_DEPTH_ATTACHMENT : GL_DEPTH_STENCIL_ATTACHMENT;
-    if (stencil == 8 && depth == 24)
-        formats.depth = GL_DEPTH24_STENCIL8;
-    else if (stencil == 0 && depth == 16)
-        formats.depth = GL_DEPTH_COMPONENT16;
-    else if (stencil == 0 && depth == 24)
-        formats.depth = GL_DEPTH_COMPONENT24;
-    else if (stencil == 0 && depth == 32)
-        formats.depth = GL_DEPTH_COMPONENT32;
-    else
-        formats.colour = 0;
-    return formats;
+    if (red != 8 || green != 8 || blue != 8 || samples != 0)
+        return 0;
+    return alpha == 8 ? GL_RGBA8 : alpha == 0 ? GL_RGB8 : 0;
 }
 
-LayerFormats formats;
+GLenum format;
 
 bool sameBits(float a, float b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Copies the colour of the whole window between its framebuffer and the layer. False, and
+// stillLayer.usable -1 from then on, where the two turn out not to match.
+bool copyColour(bool intoLayer) {
+    StillLayer& layer = stillLayer;
+    // Errors are read only here, and only those of the copy.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, intoLayer ? 0 : layer.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, intoLayer ? layer.framebuffer : 0);
+    glBlitFramebuffer(0, 0, layer.width, layer.height, 0, 0, layer.width, layer.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (glGetError() != GL_NO_ERROR)
+        layer.usable = -1;
+    return layer.usable == 1;
 }
 
 } // namespace
@@ -71,15 +65,15 @@ bool rollAtRest(const Roll& roll) {
 
 bool stillLayerUsable() {
     if (stillLayer.usable == 0) {
-        formats = framebufferObjects() ? windowFormats() : LayerFormats{};
-        stillLayer.usable = formats.colour != 0 ? 1 : -1;
+        format = layerFormat();
+        stillLayer.usable = format != 0 ? 1 : -1;
     }
     return stillLayer.usable == 1;
 }
 
 bool stillLayerHoldsScene() {
     const StillLayer& layer = stillLayer;
-    if (!layer.drawn || layer.width != displayWindowSize.width ||
+    if (!layer.kept || layer.width != displayWindowSize.width ||
         layer.height != displayWindowSize.height || layer.pictureIndex != showState.pictureIndex ||
         layer.texture != textureTable.names[showState.pictureIndex])
         return false;
@@ -95,48 +89,21 @@ bool stillLayerHoldsScene() {
     return true;
 }
 
-namespace {
-
-// Copies colour, depth and stencil between the window's framebuffer and the layer, the whole
-// window's size. False, and stillLayer.usable -1 from then on, where the framebuffers turn out
-// not to match.
-bool blit(bool intoLayer) {
-    StillLayer& layer = stillLayer;
-    // Errors are read only here, and only those of the copy.
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, intoLayer ? 0 : layer.framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, intoLayer ? layer.framebuffer : 0);
-    glBlitFramebuffer(0, 0, layer.width, layer.height, 0, 0, layer.width, layer.height,
-                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (glGetError() != GL_NO_ERROR)
-        layer.usable = -1;
-    return layer.usable == 1;
-}
-
-} // namespace
-
 void keepStillLayer() {
     StillLayer& layer = stillLayer;
     if (layer.framebuffer == 0) {
         glGenFramebuffers(1, &layer.framebuffer);
         glGenRenderbuffers(1, &layer.colour);
-        glGenRenderbuffers(1, &layer.depth);
     }
     if (layer.width != displayWindowSize.width || layer.height != displayWindowSize.height) {
         layer.width = displayWindowSize.width;
         layer.height = displayWindowSize.height;
         glBindRenderbuffer(GL_RENDERBUFFER, layer.colour);
-        glRenderbufferStorage(GL_RENDERBUFFER, formats.colour, layer.width, layer.height);
-        glBindRenderbuffer(GL_RENDERBUFFER, layer.depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, formats.depth, layer.width, layer.height);
+        glRenderbufferStorage(GL_RENDERBUFFER, format, layer.width, layer.height);
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
         glBindFramebuffer(GL_FRAMEBUFFER, layer.framebuffer);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                   layer.colour);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, formats.depthAttachment, GL_RENDERBUFFER,
-                                  layer.depth);
         const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!complete) {
@@ -144,12 +111,15 @@ void keepStillLayer() {
             return;
         }
     }
-    layer.drawn = blit(true);
+    layer.kept = copyColour(true);
     layer.pictureIndex = showState.pictureIndex;
     layer.texture = textureTable.names[showState.pictureIndex];
     std::memcpy(layer.rolls, rollField.rolls, sizeof layer.rolls);
 }
 
 bool copyStillLayer() {
-    return stillLayer.usable == 1 && blit(false);
+    if (stillLayer.usable != 1 || !copyColour(false))
+        return false;
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    return true;
 }

@@ -66,18 +66,20 @@ struct WindowCase {
     const char* name;
     int width;
     int height;
+    float dt; // seconds from frame to frame
 };
 
 class FramesOverTheLayer : public StillLayerTest,
                            public ::testing::WithParamInterface<WindowCase> {};
 
 // A whole cycle, from fresh rolls through rest and the fade to the next picture and back, each
-// frame drawn over the layer and whole: the same pixels, in the drawing area's own size and in
-// windows of other shapes with black around it. The layer is made once per change of what it
-// holds: the first frame, the updates that bring rolls to rest, the picture's switch.
+// frame drawn over the layer and whole: the same pixels, in the drawing area's own size, in
+// windows of other shapes with black around it, and on a screen of a screensaver's size. The layer
+// is made once per change of what it holds: the first frame, the updates that bring rolls to rest,
+// the picture's switch.
 TEST_P(FramesOverTheLayer, AreTheFramesDrawnWhole) {
     useSurface(GetParam().width, GetParam().height);
-    const float dt = 1.0f / 30;
+    const float dt = GetParam().dt;
     int frames = 0;
     int changes = 0;
     int remade = 0;
@@ -105,9 +107,10 @@ TEST_P(FramesOverTheLayer, AreTheFramesDrawnWhole) {
 }
 
 const WindowCase windowCases[] = {
-    {"drawingArea", 800, 600},
-    {"wider", 1000, 700},
-    {"taller", 600, 900},
+    {"drawingArea", 800, 600, 1.0f / 60},
+    {"wider", 1000, 700, 1.0f / 30},
+    {"taller", 600, 900, 1.0f / 30},
+    {"screen", 1920, 1080, 1.0f / 10},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, FramesOverTheLayer, ::testing::ValuesIn(windowCases),
