@@ -26,8 +26,9 @@ void drawBackground() {
     glPopMatrix();
 }
 
-// The white fade over everything, drawn at every level, 0 included.
-void drawFade() {
+// The white fade over everything, drawn at every level, 0 included, unless `whereItShows`: then
+// not at 0, where it changes no pixel. The state it leaves is the same either way.
+void drawFade(bool whereItShows) {
     setFlatProjection();
     glPushMatrix();
     glDisable(GL_LIGHTING);
@@ -35,7 +36,8 @@ void drawFade() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(1, 1, 1, showState.fadeLevel);
-    drawScreenQuad();
+    if (!(whereItShows && showState.fadeLevel == 0))
+        drawScreenQuad();
     glPopMatrix();
 }
 
@@ -65,13 +67,15 @@ bool drawOverStillLayer() {
 } // namespace
 
 void drawScene() {
-    if (!drawOverStillLayer()) {
+    // Over the layer, nothing is drawn that would not change a pixel.
+    const bool overLayer = drawOverStillLayer();
+    if (!overLayer) {
         drawBackground();
         // The rolls, with the viewport just set and blending just turned off.
         setScenePerspective();
         drawRolls();
     }
-    drawFade();
+    drawFade(overLayer);
 }
 
 void drawScreenQuad() {
