@@ -180,12 +180,17 @@ void loadRefused(benchmark::State& state, const char* fileName) {
     std::filesystem::current_path(old);
 }
 
-void frame(benchmark::State& state) {
+// The render state and five 800 x 600 pictures, as glInit leaves them before the first frame.
+void initFrames() {
     makeContext();
     auto old = std::filesystem::current_path();
     std::filesystem::current_path(pictureFolder(800, 600));
     glInit(nullptr);
     std::filesystem::current_path(old);
+}
+
+void frame(benchmark::State& state) {
+    initFrames();
     float length = float(state.range(0));
     for (Roll& roll : rollField.rolls) {
         roll.length = length;
@@ -209,11 +214,7 @@ enum FrameWay { overLayer = 0, whole = 1, bare = 2 };
 // (6000), all at rest under the fade (7500). The layer is made before the timing, as the show
 // makes it once per change.
 void phase(benchmark::State& state) {
-    makeContext();
-    auto old = std::filesystem::current_path();
-    std::filesystem::current_path(pictureFolder(800, 600));
-    glInit(nullptr);
-    std::filesystem::current_path(old);
+    initFrames();
     showState = {};
     seedRandom(1);
     resetRolls();
