@@ -136,7 +136,7 @@ stop() {
     { wait $pid; } 2>/dev/null || true
 }
 
-echo "$seconds s each, the five demo pictures, Mesa $(glxinfo -B 2>/dev/null | sed -n 's/.*OpenGL version string: //p')"
+echo "$seconds s each, the five demo pictures"
 echo
 echo "| CPUs, size, program, state | CPU s per s | frames per s | ms CPU per frame | main thread |"
 echo "|---|---|---|---|---|"
