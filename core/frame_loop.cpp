@@ -14,14 +14,19 @@ FrameLoop frameLoop;
 
 void runFrameLoop(DeviceContext deviceContext) {
     clockStart();
+    const float frameRate =
+        frameLoop.frameRate != 0 ? frameLoop.frameRate : displayConfig.frameRate;
     frameLoop.ticksPerFrame =
-        static_cast<float>(counterFrequency() / static_cast<double>(displayConfig.frameRate));
+        static_cast<float>(counterFrequency() / static_cast<double>(frameRate));
     frameLoop.message.code = 0;
     do {
         if (takeMessage(frameLoop.message)) {
             dispatchMessage(frameLoop.message);
         } else {
             frameLoop.nowTicks = counterNow();
+            // A frame nobody sees is not drawn; the scene still advances, so that it shows
+            // again where it would have been.
+            const bool seen = frameCanBeSeen(deviceContext);
             if (static_cast<double>(frameLoop.lastFrameTicks) +
                     static_cast<double>(frameLoop.ticksPerFrame) <=
                 static_cast<double>(frameLoop.nowTicks)) {
@@ -29,9 +34,11 @@ void runFrameLoop(DeviceContext deviceContext) {
                 frameLoop.lastFrameTicks = counterNow();
                 const float dt = clockTick();
                 updateScene(dt);
-                drawScene();
-                swapBuffers(deviceContext);
-            } else if (frameLoop.waitsBetweenFrames) {
+                if (seen) {
+                    drawScene();
+                    swapBuffers(deviceContext);
+                }
+            } else if (frameLoop.waitsBetweenFrames || !seen) {
                 // Until the first counter reading that the pacing test above lets draw.
                 waitEventsUntil(
                     static_cast<int64_t>(std::ceil(static_cast<double>(frameLoop.lastFrameTicks) +

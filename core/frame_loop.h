@@ -14,6 +14,9 @@ struct FrameLoop {
     // Set before the loop runs: a pass that finds nothing to do waits for the next frame or an
     // event (waitEventsUntil) instead of going round again at once. Off (polling) by default.
     bool waitsBetweenFrames;
+    // Set before the loop runs: the frame-rate cap in frames per second; 0 for the drawing
+    // area's own (displayConfig.frameRate).
+    float frameRate;
 };
 
 extern FrameLoop frameLoop;
@@ -21,5 +24,7 @@ extern FrameLoop frameLoop;
 // Keeps the thread's messages flowing and, whenever none is waiting and a frame period has passed
 // since the last frame began, advances the scene, draws it and presents it through deviceContext.
 // Between frames it polls without sleeping, or waits where frameLoop.waitsBetweenFrames says so;
-// the frames are the same either way. Returns after the pass that took WM_QUIT.
+// the frames are the same either way. While the frames cannot be seen (frameCanBeSeen) the scene
+// goes on advancing at the same pace, but nothing is drawn or presented and the loop waits
+// between frames whatever it was told. Returns after the pass that took WM_QUIT.
 void runFrameLoop(DeviceContext deviceContext);

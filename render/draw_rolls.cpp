@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include "core/scene.h"
+#include "render/still_layer.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void drawTail(float length) {
 
 } // namespace
 
-void drawRolls() {
+void drawRolls(RollsDrawn which) {
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_NORMALIZE);
     glEnable(GL_DEPTH_TEST);
@@ -65,6 +66,8 @@ void drawRolls() {
     // Through the colour material this is also the front ambient and diffuse colour.
     glColor4f(1, 0, 0, 1);
     for (const Roll& roll : rollField.rolls) {
+        if (which != AllRolls && rollAtRest(roll) != (which == RollsAtRest))
+            continue;
         // Model (mx, my, mz) lands at eye (x - mx, y - mz, z - my): the model x axis runs across.
         glPushMatrix();
         glTranslatef(roll.x, roll.y, roll.z);

@@ -2,11 +2,14 @@
 
 #include <cstdint>
 
-// Draws every roll of rollField, in record order, as a red lit spiral (its rolled-up length, one
+// Which rolls drawRolls draws: all, or only those at rest (rollAtRest) or only the others.
+enum RollsDrawn { AllRolls, RollsAtRest, MovingRolls };
+
+// Draws the rolls of rollField, in record order, as a red lit spiral (its rolled-up length, one
 // pair per degree) and a flat tail (a tenth of a unit per step lost) rising from the spiral's
 // start. Expects the scene projection with an identity modelview and blending off; leaves the
 // modelview as it found it, lighting, depth test and normalizing on, texturing off.
-void drawRolls();
+void drawRolls(RollsDrawn which = AllRolls);
 
 // The nearest integer, ties to the even one: 0.5 gives 0, 1.5 gives 2, -1.5 gives -2.
 int32_t roundToInt(float value);

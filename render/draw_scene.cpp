@@ -6,6 +6,7 @@
 #include "core/scene.h"
 #include "render/draw_rolls.h"
 #include "render/render_state.h"
+#include "render/still_layer.h"
 #include "render/textures.h"
 
 namespace {
@@ -36,13 +37,9 @@ void drawPictureQuad(int32_t slot) {
              (height + laid.height) / 2);
 }
 
-} // namespace
-
-void drawScene() {
-    // Pictures made for a smaller screen than the drawing area now covers are made again first.
-    followShownArea();
-    // Background: the picture, unlit and opaque. Slot 0 binds the default texture, which has no
-    // image, so the quad comes out white.
+// The picture, unlit and opaque, over a cleared window. Slot 0 binds the default texture, which
+// has no image, so the quad comes out white.
+void drawBackground() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     setFlatProjection();
     glPushMatrix();
@@ -53,12 +50,11 @@ void drawScene() {
     glColor4f(1, 1, 1, 1);
     drawPictureQuad(showState.pictureIndex);
     glPopMatrix();
+}
 
-    // The rolls, with the viewport just set and blending just turned off.
-    setScenePerspective();
-    drawRolls();
-
-    // The white fade over everything, drawn at every level, 0 included.
+// The white fade over everything, drawn at every level, 0 included, unless `whereItShows`: then
+// not at 0, where it changes no pixel. The state it leaves is the same either way.
+void drawFade(bool whereItShows) {
     setFlatProjection();
     glPushMatrix();
     glDisable(GL_LIGHTING);
@@ -66,8 +62,48 @@ void drawScene() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(1, 1, 1, showState.fadeLevel);
-    drawScreenQuad();
+    if (!(whereItShows && showState.fadeLevel == 0))
+        drawScreenQuad();
     glPopMatrix();
+}
+
+// The frame as drawScene draws it whole, with the rolls at rest drawn before the others: what
+// lies under the moving rolls is kept as the layer, or copied from it where it holds the scene
+// already. Over the copy, the moving rolls are drawn in the state the background leaves: its
+// viewport, blending off.
+bool drawOverStillLayer() {
+    if (!stillLayerUsable())
+        return false;
+    if (!stillLayerHoldsScene()) {
+        drawBackground();
+        setScenePerspective();
+        drawRolls(RollsAtRest);
+        keepStillLayer();
+    } else {
+        if (!copyStillLayer())
+            return false;
+        setFlatProjection();
+        glDisable(GL_BLEND);
+        setScenePerspective();
+    }
+    drawRolls(MovingRolls);
+    return true;
+}
+
+} // namespace
+
+void drawScene() {
+    // Pictures made for a smaller screen than the drawing area now covers are made again first.
+    followShownArea();
+    // Over the layer, nothing is drawn that would not change a pixel.
+    const bool overLayer = drawOverStillLayer();
+    if (!overLayer) {
+        drawBackground();
+        // The rolls, with the viewport just set and blending just turned off.
+        setScenePerspective();
+        drawRolls();
+    }
+    drawFade(overLayer);
 }
 
 void drawScreenQuad() {

@@ -1,6 +1,7 @@
 #include "shell/command_line.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -47,6 +48,20 @@ void takeFit(CommandLine& commandLine, const char* name) {
     commandLine.error = "'--fit' takes stretch, fit or fill, not " + quoted(name);
 }
 
+constexpr int highestFrameRate = 240;
+
+// A whole number of frames per second, 1 to highestFrameRate.
+void takeFrameRate(CommandLine& commandLine, const char* value) {
+    const size_t digits = std::strspn(value, "0123456789");
+    const int rate = digits > 0 && digits <= 3 && value[digits] == '\0' ? std::atoi(value) : 0;
+    if (rate < 1 || rate > highestFrameRate) {
+        commandLine.error = "'--fps' takes frames per second from 1 to " +
+                            std::to_string(highestFrameRate) + ", not " + quoted(value);
+        return;
+    }
+    commandLine.start.frameRate = static_cast<float>(rate);
+}
+
 // The single-dash spellings of --root and --window-id are xscreensaver's, which starts its hacks
 // with them.
 constexpr ProgramOption programOptions[] = {
@@ -58,6 +73,8 @@ constexpr ProgramOption programOptions[] = {
      GivenWindow, nullptr},
     {"--window-id", "-window-id", "ID", "screensaver: in the X window ID", nullptr, GivenWindow,
      nullptr},
+    {"--fps", nullptr, "N", "at most N frames per second, 1 to 240 (60)", nullptr, LaunchMode{},
+     takeFrameRate},
     // For a settings dialog that passes every value after an option of its own, and whose chooser
     // may give a file in the folder.
     {"--folder", nullptr, "FOLDER", "the pictures' folder, as FOLDER", nullptr, LaunchMode{},

@@ -16,6 +16,7 @@
 struct ShowStart {
     LaunchMode mode;
     uint64_t window; // GivenWindow: the window's id; 0 for the desktop's own window (the root)
+    float frameRate; // frames per second at most; 0 for the show's own 60
 };
 
 struct CommandLine;

@@ -36,6 +36,7 @@ void programEntry(const ShowStart& start) {
         warnsInBox = false;
         frameLoop.waitsBetweenFrames = true;
     }
+    frameLoop.frameRate = start.frameRate;
     const WindowHandle window = createDisplayWindow(mode, parent);
     if (window == nullptr) {
         tellFailure(startFailure);

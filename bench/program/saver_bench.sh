@@ -1,26 +1,31 @@
 #!/bin/sh
-# saver_bench.sh BUILD_DIR [SECONDS] [CPUS]: what the show costs as a screensaver, measured from
-# outside under a fresh 1024x768 Xvfb, in one run, on the same pictures (the five demo pictures)
-# and the same CPUs (taskset -c CPUS; all of them by default):
-#  - the show as xscreensaver runs it, in an 800 x 600 window of the bench's own (--window-id),
-#    where it waits between frames;
-#  - the dialog-started windowed show, 800 x 600, which polls between frames by design;
+# saver_bench.sh BUILD_DIR [SECONDS] [BASELINE_BUILD_DIR]: what the show costs as a screensaver,
+# measured from outside under a fresh 2560x1440 Xvfb, in one run, on the same pictures (the five
+# demo pictures), side by side:
+#  - the show as xscreensaver runs it, in a window of the bench's own (--window-id), at its
+#    default 60 frames a second;
+#  - the same show built from another tree (BASELINE_BUILD_DIR, e.g. the commit before a change),
+#    when one is given;
 #  - Debian's glslideshow (xscreensaver-gl), a GL picture show of the same kind, in the same
 #    window (-window-id), with its own settings and these pictures as its image folder;
-# each over SECONDS (default 10) of showing, after the pictures are up: the CPU time of all the
-# program's threads (and of the helpers it has waited for), its share of one core, the frames
-# presented and the CPU time per frame; and the share of a core that the main thread takes alone,
-# which runs the frame loop (the renderer's threads draw the frames). Then the time from a SIGTERM to the saver's exit, five
-# times, against the 100 ms a screensaver's manager may allow a hack to end in.
+# each at 800 x 600 and at 1920 x 1080, on 2 and on 4 processors (taskset -c 0-1, 0-3), and each
+# three ways: shown, covered by another window, and with its window unmapped. Each over SECONDS
+# (default 10) after the pictures are up: the CPU time of all the program's threads (and of the
+# helpers it has waited for) per second, which is the share of one core, the frames presented per
+# second and the CPU time per frame. Then, on all processors at 800 x 600, the dialog-started
+# windowed show, which polls between frames by design, and the time from a SIGTERM to the
+# saver's exit, five times, against the 100 ms a screensaver's manager may allow a hack to end in.
 # Frames are counted by a preloaded swap_counter; nothing in the programs is changed for this.
 set -eu
 build=$(cd "$1" && pwd)
 seconds=${2:-10}
-cpus=${3:-0-$(($(nproc --all) - 1))}
+baseline=
+[ -z "${3:-}" ] || baseline=$(cd "$3" && pwd)
+cpus=0-$(($(nproc --all) - 1))
 here=$(cd "$(dirname "$0")" && pwd)
 if [ -z "${DISPLAY:-}" ] || [ "${RUN_BENCH_INSIDE:-}" != 1 ]; then
-    RUN_BENCH_INSIDE=1 exec "$here/../../tests/support/with-display" xvfb 1024x768 none \
-        sh "$0" "$build" "$seconds" "$cpus"
+    RUN_BENCH_INSIDE=1 exec "$here/../../tests/support/with-display" xvfb 2560x1440 none \
+        sh "$0" "$build" "$seconds" "$baseline"
 fi
 ovelin=$build/shell/ovelin
 probe=$build/tests/support/x_probe
@@ -29,7 +34,8 @@ glslideshow=/usr/libexec/xscreensaver/glslideshow
 [ -x "$glslideshow" ] || { echo "saver_bench.sh: no $glslideshow (apt-get install xscreensaver-gl)" >&2; exit 1; }
 work=$(mktemp -d)
 given=
-trap '[ -z "$given" ] || kill $given 2>/dev/null; rm -rf "$work"' EXIT
+cover=
+trap '[ -z "$given" ] || kill $given 2>/dev/null; [ -z "$cover" ] || kill $cover 2>/dev/null; rm -rf "$work"' EXIT
 mkdir "$work/pictures" "$work/home"
 "$build/tools/demo_pictures/demo_pictures" "$work/pictures"
 # glslideshow takes its pictures as xscreensaver's image grabber finds them: from the folder
@@ -44,10 +50,16 @@ EOF
 case=bench
 err=/dev/null
 
-"$probe" window 800x600 >"$work/window" &
-given=$!
-within 10 test -s "$work/window"
-window=$(cat "$work/window")
+# openWindow WIDTHxHEIGHT: a fresh window of the bench's own, at the screen's top left, in
+# $window (its prober's pid in $given), for the programs to draw in.
+openWindow() {
+    [ -z "$given" ] || { kill $given; wait $given 2>/dev/null || true; }
+    rm -f "$work/window"
+    "$probe" window "$1" >"$work/window" &
+    given=$!
+    within 10 test -s "$work/window"
+    window=$(cat "$work/window")
+}
 
 stats=$build/bench/stats/bench_stats
 # The CPU time, in clock ticks, of the process's threads and of the children it has waited for;
@@ -59,24 +71,24 @@ frames() {
     echo "$count"
 }
 
-# measure NAME COMMAND...: starts COMMAND on the CPUs with the frame counter preloaded (its pid in
-# $pid), waits until it shows its pictures, then measures it for $seconds and prints its line.
-measure() {
-    name=$1
+# start CPUS COMMAND...: starts COMMAND on the CPUs with the frame counter preloaded (its pid in
+# $pid) and waits until it shows its pictures: past their loading and the first second of frames.
+start() {
+    startCpus=$1
     shift
     rm -f "$work/frames"
     (cd "$work/pictures" && exec env LD_PRELOAD="$counter" SWAP_COUNTER_FILE="$work/frames" \
-        HOME="$work/home" PATH="/usr/libexec/xscreensaver:$PATH" taskset -c "$cpus" "$@") \
+        HOME="$work/home" PATH="/usr/libexec/xscreensaver:$PATH" taskset -c "$startCpus" "$@") \
         >/dev/null 2>&1 &
     pid=$!
-    if [ "$name" = "dialog-started windowed show" ]; then
-        findDialog
-        click windowed
-        click run
-    fi
-    # Past the loading of the first pictures and the first second of frames.
+}
+shown() {
     within 20 test -s "$work/frames"
     within 20 eval '[ "$(frames "$work/frames")" -ge 60 ]'
+}
+
+# measure LABEL: measures the program started last for $seconds and prints its table row.
+measure() {
     cpuBefore=$(cpuTicks $pid)
     mainBefore=$(mainThreadTicks $pid)
     framesBefore=$(frames "$work/frames")
@@ -86,21 +98,68 @@ measure() {
     mainAfter=$(mainThreadTicks $pid)
     framesAfter=$(frames "$work/frames")
     endedAt=$(date +%s%N)
-    "$stats" share "$name" $((cpuAfter - cpuBefore)) $((mainAfter - mainBefore)) \
+    "$stats" share "$1" $((cpuAfter - cpuBefore)) $((mainAfter - mainBefore)) \
         $((framesAfter - framesBefore)) $((endedAt - startedAt))
 }
 
-echo "CPUs $cpus, $seconds s each, 800 x 600, the five demo pictures"
-measure "saver (--window-id)" "$ovelin" --window-id "$window" "$work/pictures"
-kill -TERM $pid
-wait $pid
-measure "dialog-started windowed show" "$ovelin"
+# measureThreeWays LABEL: the program started last, shown, then covered by a window over the
+# whole screen, then with its window unmapped; a second to settle before each.
+measureThreeWays() {
+    measure "$1, shown"
+    "$probe" window 2560x1440 >/dev/null &
+    cover=$!
+    sleep 1
+    measure "$1, covered"
+    kill $cover
+    wait $cover 2>/dev/null || true
+    cover=
+    xdotool windowunmap "$window"
+    sleep 1
+    measure "$1, unmapped"
+    xdotool windowmap "$window"
+}
+
+# stop: ends the program started last with SIGTERM, as a screensaver's manager does.
+stop() {
+    kill -TERM $pid
+    # A hack ends by the signal itself; the shell would say so.
+    { wait $pid; } 2>/dev/null || true
+}
+
+echo "$seconds s each, the five demo pictures"
+echo
+echo "| CPUs, size, program, state | CPU s per s | frames per s | ms CPU per frame | main thread |"
+echo "|---|---|---|---|---|"
+for set in 0-1 0-3; do
+    for size in 800x600 1920x1080; do
+        openWindow $size
+        label="$set, $size"
+        start $set "$ovelin" --window-id "$window" "$work/pictures"
+        shown
+        measureThreeWays "$label, saver (--window-id)"
+        stop
+        if [ -n "$baseline" ]; then
+            start $set "$baseline/shell/ovelin" --window-id "$window" "$work/pictures"
+            shown
+            measureThreeWays "$label, baseline saver"
+            stop
+        fi
+        start $set "$glslideshow" -window-id "$window"
+        shown
+        measureThreeWays "$label, glslideshow (-window-id)"
+        stop
+    done
+done
+openWindow 800x600
+start $cpus "$ovelin"
+findDialog
+click windowed
+click run
+shown
+measure "$cpus, 800x600, dialog-started windowed show"
 xdotool key Escape
 wait $pid
-measure "glslideshow (-window-id)" "$glslideshow" -window-id "$window"
-kill -TERM $pid
-# It ends by the signal itself; the shell would say so.
-{ wait $pid; } 2>/dev/null || true
+echo
 
 # From the signal to the end of the process, the show running in the given window.
 list=""

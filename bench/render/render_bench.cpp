@@ -1,4 +1,5 @@
-// One frame at 800 x 600 for three states of the rolls; the load step for five pictures of two
+// One frame at 800 x 600 for three states of the rolls, and at moments of the show's cycle drawn
+// three ways (the show's, whole, a bare driver's); the load step for five pictures of two
 // sizes; the load of one picture of four sizes, sequential and progressive, and of the
 // decoder's refused regression files (a decompression bomb and the costly files), each with the
 // growth of the process's peak memory. Run: render_bench (Google Benchmark flags apply).
@@ -18,9 +19,11 @@
 #include <unistd.h>
 
 #include "core/display_config.h"
+#include "core/random.h"
 #include "core/scene.h"
 #include "render/draw_scene.h"
 #include "render/render_state.h"
+#include "render/still_layer.h"
 #include "render/textures.h"
 #include "tools/jpeg_writer/jpeg_writer.h"
 
@@ -177,12 +180,17 @@ void loadRefused(benchmark::State& state, const char* fileName) {
     std::filesystem::current_path(old);
 }
 
-void frame(benchmark::State& state) {
+// The render state and five 800 x 600 pictures, as glInit leaves them before the first frame.
+void initFrames() {
     makeContext();
     auto old = std::filesystem::current_path();
     std::filesystem::current_path(pictureFolder(800, 600));
     glInit(nullptr);
     std::filesystem::current_path(old);
+}
+
+void frame(benchmark::State& state) {
+    initFrames();
     float length = float(state.range(0));
     for (Roll& roll : rollField.rolls) {
         roll.length = length;
@@ -192,6 +200,51 @@ void frame(benchmark::State& state) {
         drawScene();
         glFinish();
     }
+    deleteTextures();
+}
+
+// How a frame is drawn: as the show draws it, over the layer of what stays still; whole, every
+// frame from the clear, as the show drew before it had the layer; by a bare driver, the whole
+// frame's GL calls replayed from a display list, which is what the renderer alone needs for the
+// same pixels, with none of the program's work.
+enum FrameWay { overLayer = 0, whole = 1, bare = 2 };
+
+// The frame at a moment of the cycle, milliseconds after the rolls were placed (seed 1, 60
+// updates a second): rolls fresh (300), unrolling (2500), some at rest (4500), most at rest
+// (6000), all at rest under the fade (7500). The layer is made before the timing, as the show
+// makes it once per change.
+void phase(benchmark::State& state) {
+    initFrames();
+    showState = {};
+    seedRandom(1);
+    resetRolls();
+    for (int64_t update = 0; update < state.range(0) * 60 / 1000; ++update)
+        updateScene(1.0f / 60);
+    const auto way = FrameWay(state.range(1));
+    stillLayer = {};
+    stillLayer.usable = way == overLayer ? 0 : -1;
+    GLuint list = 0;
+    if (way == bare) {
+        list = glGenLists(1);
+        glNewList(list, GL_COMPILE);
+        drawScene();
+        glEndList();
+    }
+    drawScene();
+    for (auto _ : state) {
+        if (way == bare)
+            glCallList(list);
+        else
+            drawScene();
+        glFinish();
+    }
+    int atRest = 0;
+    for (const Roll& roll : rollField.rolls)
+        atRest += rollAtRest(roll);
+    state.counters["atRest"] = atRest;
+    state.counters["fade"] = showState.fadeLevel;
+    if (list != 0)
+        glDeleteLists(list, 1);
     deleteTextures();
 }
 
@@ -215,4 +268,8 @@ BENCHMARK_CAPTURE(loadRefused, costly_64784x240, "costly-64784x240.jpg")
     ->Unit(benchmark::kMillisecond);
 // Fresh rolls (720), half unrolled (360), all at rest (-1).
 BENCHMARK(frame)->Arg(720)->Arg(360)->Arg(-1)->Unit(benchmark::kMillisecond);
+// Milliseconds into the cycle, the way it is drawn.
+BENCHMARK(phase)
+    ->ArgsProduct({{300, 2500, 4500, 6000, 7500}, {overLayer, whole, bare}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -11,9 +11,9 @@
 //   smallest and one of its median, headed SET.
 // bench_stats frames STEPS FROM TO CPU_TICKS: the frames the step timer saw swapped from FROM to
 //   TO (nanoseconds), per second and in the worst second, and the CPU time per frame.
-// bench_stats share NAME CPU_TICKS MAIN_TICKS FRAMES NANOSECONDS: NAME's line of the screensaver
-//   bench: the CPU time over the time measured, its share of a core, frames per second, CPU time
-//   per frame, and the main thread's share of a core.
+// bench_stats share NAME CPU_TICKS MAIN_TICKS FRAMES NANOSECONDS: NAME's row of the screensaver
+//   bench's table: CPU seconds per second, frames per second, CPU milliseconds per frame ("-"
+//   with no frame), and the main thread's share of a core.
 // bench_stats added BEFORE AFTER: of two lists of installed packages, "NAME KIB" a line, how many
 //   AFTER has that BEFORE has not, and the MB they take.
 #include <unistd.h>
@@ -142,11 +142,11 @@ int share(const char* name, long long cpuTicks, long long mainTicks, long long f
     const double ticks = double(sysconf(_SC_CLK_TCK));
     const double cpuSeconds = cpuTicks / ticks;
     const double seconds = nanoseconds / 1e9;
-    return std::printf("%-29s %6.2f s CPU in %.1f s: %5.1f%% of a core, %4.1f frames/s, %4.1f ms "
-                       "CPU per frame; main thread %5.1f%%\n",
-                       name, cpuSeconds, seconds, 100 * cpuSeconds / seconds, frames / seconds,
-                       frames > 0 ? 1000 * cpuSeconds / frames : 0.0,
-                       100 * mainTicks / ticks / seconds) < 0;
+    char perFrame[32] = "-";
+    if (frames > 0)
+        std::snprintf(perFrame, sizeof perFrame, "%.1f", 1000 * cpuSeconds / frames);
+    return std::printf("| %s | %.3f | %.1f | %s | %.1f%% |\n", name, cpuSeconds / seconds,
+                       frames / seconds, perFrame, 100 * mainTicks / ticks / seconds) < 0;
 }
 
 int added(const char* beforePath, const char* afterPath) {

@@ -99,11 +99,15 @@ void watchFullscreenRequests(void* display);
 enum class FullscreenRequest { NotAsked, Enter, Leave, Toggle };
 FullscreenRequest fullscreenRequest(void* display, const void* event, unsigned long window);
 
-// x11/: asks, on this connection and on top of what it asks already, for another program's
-// window's structure events: its size changes and its end.
+// x11/: asks, on this connection and on top of what it asks already, for a window's structure
+// and visibility events: its size changes, its end, its maps and unmaps, and how much of it other
+// windows cover. The window may be another program's.
 void followWindow(void* display, unsigned long window);
 // x11/: whether an X event (an XEvent*) says that the window was destroyed.
 bool destroysWindow(const void* event, unsigned long window);
+// x11/: whether an X event (an XEvent*) tells that the window can now be seen (mapped, or less
+// than wholly covered) or cannot (unmapped, or wholly covered); `seen` is set to which.
+bool changesVisibility(const void* event, unsigned long window, bool& seen);
 // x11/: sends the connection's queued requests; then -1 when events have arrived that nobody has
 // read yet (there is nothing to wait for), else the descriptor that turns readable when some do.
 int xEventsDescriptor(void* display);

@@ -7,6 +7,7 @@ std::deque<int64_t> scriptedReadings;
 RecordingScreen recordingScreen;
 RecordingVisibleArea recordingVisibleArea;
 std::vector<ScriptedMessage> scriptedMessages;
+RecordingVisibility recordingVisibility;
 int pumpCount;
 
 void scriptMessage(int atPump, WindowHandle window, uint32_t code, WParam wParam, LParam lParam) {
@@ -23,6 +24,7 @@ void resetRecording() {
     while (takeMessage(leftOver)) {
     }
     pumpCount = 0;
+    recordingVisibility = {};
     recordingClock = {10'000'000, 0, 0, 0};
     scriptedReadings.clear();
     recordingScreen = {1024, 768, 0, 0, 0, 96};

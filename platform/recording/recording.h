@@ -48,6 +48,14 @@ struct ScriptedMessage {
 };
 extern std::vector<ScriptedMessage> scriptedMessages; // empty by default
 
+// frameCanBeSeen answers false from the `hiddenFromPump`-th call of pumpEvents after the reset
+// until before the `shownAtPump`-th: never, by default (both 0).
+struct RecordingVisibility {
+    int hiddenFromPump;
+    int shownAtPump;
+};
+extern RecordingVisibility recordingVisibility;
+
 // pumpEvents calls since the reset.
 extern int pumpCount;
 

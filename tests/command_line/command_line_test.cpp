@@ -16,6 +16,7 @@ struct CommandLineCase {
     LaunchMode mode = LaunchMode{};     // how the show starts; 0 for the dialog
     uint64_t window = 0;                // for GivenWindow: the window; 0 for the desktop's own
     const char* saverWindow = nullptr;  // XSCREENSAVER_WINDOW; null when it is unset
+    float frameRate = 0;                // --fps; 0 for the show's own
 };
 
 const CommandLineCase commandLineCases[] = {
@@ -133,6 +134,39 @@ const CommandLineCase commandLineCases[] = {
     {{"--window-id", "0x100000000"}, nullptr, nullptr, "'0x100000000' is not a window id"},
     {{"--window-id", "pictures"}, nullptr, nullptr, "'pictures' is not a window id"},
     {{"--window-id", "--root"}, nullptr, nullptr, "'--root' is not a window id"},
+    // A frame rate, in any way to start, and before a folder; the last one given holds.
+    {{"--fps", "30"}, nullptr, nullptr, "", LaunchMode{}, 0, nullptr, 30},
+    {{"--root", "--fps", "1"}, nullptr, nullptr, "", GivenWindow, 0, nullptr, 1},
+    {{"--fps", "240", "--windowed", "pictures"},
+     nullptr,
+     "pictures",
+     "",
+     Windowed,
+     0,
+     nullptr,
+     240},
+    {{"--fps", "060"}, nullptr, nullptr, "", LaunchMode{}, 0, nullptr, 60},
+    {{"--fps", "20", "--fps", "45"}, nullptr, nullptr, "", LaunchMode{}, 0, nullptr, 45},
+    {{"--fps"}, nullptr, nullptr, "'--fps' needs N after it"},
+    {{"--fps", "0"}, nullptr, nullptr, "'--fps' takes frames per second from 1 to 240, not '0'"},
+    {{"--fps", "241"},
+     nullptr,
+     nullptr,
+     "'--fps' takes frames per second from 1 to 240, not '241'"},
+    {{"--fps", "1000"},
+     nullptr,
+     nullptr,
+     "'--fps' takes frames per second from 1 to 240, not '1000'"},
+    {{"--fps", "-5"}, nullptr, nullptr, "'--fps' takes frames per second from 1 to 240, not '-5'"},
+    {{"--fps", "2.5"},
+     nullptr,
+     nullptr,
+     "'--fps' takes frames per second from 1 to 240, not '2.5'"},
+    {{"--fps", ""}, nullptr, nullptr, "'--fps' takes frames per second from 1 to 240, not ''"},
+    {{"--fps", "pictures"},
+     nullptr,
+     nullptr,
+     "'--fps' takes frames per second from 1 to 240, not 'pictures'"},
 };
 
 // The case's arguments as its test's name: letters and digits kept, everything else one
@@ -163,6 +197,7 @@ TEST_P(CommandLineReading, AsItsTableSays) {
         EXPECT_STREQ(commandLine.folder, c.folder);
         EXPECT_EQ(commandLine.start.mode, c.mode);
         EXPECT_EQ(commandLine.start.window, c.window);
+        EXPECT_EQ(commandLine.start.frameRate, c.frameRate);
     }
 }
 

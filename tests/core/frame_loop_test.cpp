@@ -51,22 +51,29 @@ int framesDrawn() {
     return countCalls("drawScene");
 }
 
+// At the drawing area's 60 frames a second unless another rate is set (0 is no setting).
 struct PeriodCase {
     const char* name;
     int64_t frequency;
+    float frameRate;
     float ticksPerFrame;
 };
 
 const PeriodCase periodCases[] = {
-    {"hz_10_000_000", 10'000'000, 166'666.671875f},
-    {"hz_3_579_545", 3'579'545, 59'659.08203125f},
-    {"hz_6_000_000", 6'000'000, 100'000.0f},
-    {"hz_1_000_000_000", 1'000'000'000, 16'666'667.0f},
+    {"hz_10_000_000", 10'000'000, 0, 166'666.671875f},
+    {"hz_3_579_545", 3'579'545, 0, 59'659.08203125f},
+    {"hz_6_000_000", 6'000'000, 0, 100'000.0f},
+    {"hz_1_000_000_000", 1'000'000'000, 0, 16'666'667.0f},
+    {"set_60", 10'000'000, 60, 166'666.671875f},
+    {"set_30", 10'000'000, 30, 333'333.34375f},
+    {"set_24", 10'000'000, 24, 416'666.65625f},
+    {"set_144", 10'000'000, 144, 69'444.4453125f},
 };
 
 struct FramePeriod : FrameLoopTest, testing::WithParamInterface<PeriodCase> {};
 
 TEST_P(FramePeriod, KeepsItsFraction) {
+    frameLoop.frameRate = GetParam().frameRate;
     recordingClock.frequency = GetParam().frequency;
     scriptMessage(1, nullptr, WM_QUIT);
     runFrameLoop(testContext);
@@ -195,28 +202,43 @@ TEST_F(FrameLoopTest, QuitEndsTheLoopAfterItsPass) {
 
 // Told to wait, a pass that finds the queue empty and no frame due waits until the first reading
 // the pacing test lets draw, and nothing else changes: the same passes draw, from the same
-// readings. Told nothing, the loop polls. A message is served before any wait.
-TEST_F(FrameLoopTest, WaitsBetweenFramesOnlyWhenToldTo) {
+// readings. Told nothing, the loop polls, unless its frames cannot be seen (here from the third
+// pass on): then it waits too, and the frame due after the wait advances the scene but is
+// neither drawn nor presented. A message is served before any wait.
+TEST_F(FrameLoopTest, WaitsBetweenFramesWhenToldToOrUnseen) {
     const std::vector<std::string> frame{"counterNow", "counterNow", "counterNow", "drawScene",
                                          "swapBuffers"};
-    for (bool waits : {true, false}) {
-        SCOPED_TRACE(waits ? "waiting" : "polling");
+    const struct {
+        const char* name;
+        bool waits;
+        bool hidden;
+    } cases[] = {
+        {"waiting", true, false},
+        {"polling", false, false},
+        {"polling, unseen", false, true},
+        {"waiting, unseen", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         resetRecording();
         frameLoop = {};
-        frameLoop.waitsBetweenFrames = waits;
+        frameLoop.waitsBetweenFrames = c.waits;
+        if (c.hidden)
+            recordingVisibility = {3, 5};
         recordingClock.counter = 1'000'000;
         scriptMessage(2, &testWindow, WM_KEYDOWN, 'A');
         scriptMessage(5, nullptr, WM_QUIT);
 
         runFrameLoop(testContext);
 
+        const bool waits = c.waits || c.hidden;
         std::vector<std::string> expected{"counterNow"};
         expected.insert(expected.end(), frame.begin(), frame.end());
         expected.push_back("procedure");
         expected.push_back("counterNow");
         if (waits) {
             expected.push_back("waitEventsUntil");
-            expected.insert(expected.end(), frame.begin(), frame.end());
+            expected.insert(expected.end(), frame.begin(), frame.end() - (c.hidden ? 2 : 0));
         } else {
             // The counter stands still here: without a wait no time passes.
             expected.push_back("counterNow");
@@ -233,6 +255,35 @@ TEST_F(FrameLoopTest, WaitsBetweenFramesOnlyWhenToldTo) {
             EXPECT_EQ(frameLoop.lastFrameTicks, 1'166'667);
         }
     }
+}
+
+// Frames nobody sees are not drawn, but the scene goes on as if they were: once the frames can
+// be seen again, the frame drawn is the one that would have been drawn there.
+TEST_F(FrameLoopTest, UnseenFramesAdvanceTheSceneWithoutDrawing) {
+    recordingClock.counter = 1'000'000;
+    recordingClock.counterStep = 200'000; // every pass is overdue, every dt 0.06 s
+    recordingVisibility = {2, 4};
+    scriptMessage(5, nullptr, WM_QUIT);
+    const float speed = rollField.rolls[0].speed;
+
+    runFrameLoop(testContext);
+
+    float length = 720.0f;
+    std::vector<int64_t> expectedLengths;
+    for (int update = 1; update <= 4; ++update) {
+        length = length - speed * 0.06f;
+        if (update == 1 || update == 4)
+            expectedLengths.push_back(std::bit_cast<uint32_t>(length));
+    }
+    std::vector<int64_t> drawnLengths;
+    for (const RecordedCall& call : recordedCalls) {
+        if (call.name == "drawScene")
+            drawnLengths.push_back(call.numbers[0]);
+    }
+    EXPECT_EQ(drawnLengths, expectedLengths);
+    EXPECT_EQ(countCalls("swapBuffers"), 2);
+    EXPECT_EQ(countCalls("waitEventsUntil"), 0);
+    EXPECT_EQ(readings().size(), 1 + 4 * 3u);
 }
 
 } // namespace

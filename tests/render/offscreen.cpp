@@ -8,6 +8,7 @@
 #include "core/display_config.h"
 #include "core/scene.h"
 #include "platform/recording/recording.h"
+#include "render/still_layer.h"
 #include "render/textures.h"
 
 void Offscreen::SetUp() {
@@ -16,6 +17,7 @@ void Offscreen::SetUp() {
     useSurface(displayConfig.width, displayConfig.height);
     textureTable = {};
     pictureFit = Stretch;
+    stillLayer = {};
     rollField = {};
     showState = {};
     resetRecording();

@@ -138,19 +138,27 @@ bool viewable(SDL_Window* window) {
     return !xWindow(window, info) || xWindowViewable(info.info.x11.display, info.info.x11.window);
 }
 
+// The X window the frames show in (`parent`, or the SDL window's own for 0) is followed on SDL's
+// connection from its state now: its size, its end, whether it can be seen. SDL tells the size
+// only of windows it made, and neither covering nor, since it waits for that event itself, the
+// map that shows its own.
+void followShownWindow(SDL_Window* window, uint64_t parent) {
+    SDL_SysWMinfo info;
+    if (!xWindow(window, info))
+        return;
+    displayWindow.shownIn = parent != 0 ? parent : info.info.x11.window;
+    followWindow(info.info.x11.display, displayWindow.shownIn);
+    displayWindow.unseen = !xWindowViewable(info.info.x11.display, displayWindow.shownIn);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
 // Another program's window is drawn in as it is: SDL makes the OpenGL context from the window's
-// own visual, which a screensaver's manager chose for OpenGL. SDL follows the size only of
-// windows it made; so the window's size changes, and its end, are asked for on SDL's connection.
+// own visual, which a screensaver's manager chose for OpenGL.
 SDL_Window* drawInParent(uint64_t parent) {
     SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
     SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<void*>(parent));
-    if (window == nullptr)
-        return nullptr;
-    SDL_SysWMinfo info;
-    if (xWindow(window, info)) {
-        followWindow(info.info.x11.display, parent);
-        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    }
+    if (window != nullptr)
+        followShownWindow(window, parent);
     return window;
 }
 
@@ -312,6 +320,7 @@ bool makeNativeDisplayWindow() {
     }
     if ((displayWindow.style & WS_VISIBLE) != 0)
         SDL_ShowWindow(window);
+    followShownWindow(window, 0);
     if (fullscreen) {
         takeFullscreenMode(window, mode);
         fullscreenWindowPlaced();

@@ -74,15 +74,19 @@ void pumpDisplayEvents() {
                 event.window.event == SDL_WINDOWEVENT_SHOWN)
                 fullscreenWindowPlaced();
             break;
-        case SDL_SYSWMEVENT:
-            if (event.syswm.msg->subsystem == SDL_SYSWM_X11)
-                followFullscreenRequest(&event.syswm.msg->msg.x11.event);
+        case SDL_SYSWMEVENT: {
+            if (event.syswm.msg->subsystem != SDL_SYSWM_X11)
+                break;
+            const XEvent* x = &event.syswm.msg->msg.x11.event;
+            followFullscreenRequest(x);
             // Another program's window that the show was drawn in is gone: nothing is left to
             // draw in, and the show ends as on a close.
-            if (displayWindow.parent != 0 && event.syswm.msg->subsystem == SDL_SYSWM_X11 &&
-                destroysWindow(&event.syswm.msg->msg.x11.event, displayWindow.parent))
+            if (displayWindow.parent != 0 && destroysWindow(x, displayWindow.parent))
                 postMessage(window, WM_CLOSE, 0, 0);
+            if (bool seen; changesVisibility(x, displayWindow.shownIn, seen))
+                displayWindow.unseen = !seen;
             break;
+        }
         }
     }
 }

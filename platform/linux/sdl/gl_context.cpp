@@ -163,3 +163,8 @@ SwapIntervalFunction lookupSwapInterval() {
 void swapBuffers(DeviceContext dc) {
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(dc->window.native));
 }
+
+// As the display window's events have told (pumpDisplayEvents).
+bool frameCanBeSeen(DeviceContext dc) {
+    return !dc->unseen;
+}

@@ -23,6 +23,9 @@ struct DeviceContextRecord {
     char title[64];
     const IconImage* icon;
     bool foregroundWanted; // setForegroundWindow was asked and has not been done yet
+    uint64_t shownIn;      // the X window the frames show in (the parent, or the SDL window's
+                           // own); 0 where SDL draws through another window system
+    bool unseen;           // shownIn is unmapped or wholly covered, as its last events told
 };
 
 extern DeviceContextRecord displayWindow;

@@ -1,5 +1,5 @@
-// Windows that other programs made: the root, whether one exists, and following one's size and
-// end, for a show that draws in a screensaver's window.
+// Windows that other programs made: the root, whether one exists, and following one's size, end
+// and visibility, for a show that draws in a screensaver's window (and in its own).
 #include <X11/Xlib.h>
 
 #include "platform/linux/backend.h"
@@ -50,12 +50,30 @@ void followWindow(void* display, unsigned long window) {
     auto* x = static_cast<Display*>(display);
     XWindowAttributes attributes;
     if (XGetWindowAttributes(x, window, &attributes) != 0)
-        XSelectInput(x, window, attributes.your_event_mask | StructureNotifyMask);
+        XSelectInput(x, window,
+                     attributes.your_event_mask | StructureNotifyMask | VisibilityChangeMask);
 }
 
 bool destroysWindow(const void* event, unsigned long window) {
     const auto* x = static_cast<const XEvent*>(event);
     return x->type == DestroyNotify && x->xdestroywindow.window == window;
+}
+
+// A window that is mapped again is taken as seen until its visibility says otherwise; the server
+// tells that only once the window and its ancestors are all mapped.
+bool changesVisibility(const void* event, unsigned long window, bool& seen) {
+    // By the window the event is about, not the one it was reported on: the root's child
+    // windows report on the root too.
+    const auto* x = static_cast<const XEvent*>(event);
+    if (x->type == MapNotify && x->xmap.window == window)
+        seen = true;
+    else if (x->type == UnmapNotify && x->xunmap.window == window)
+        seen = false;
+    else if (x->type == VisibilityNotify && x->xvisibility.window == window)
+        seen = x->xvisibility.state != VisibilityFullyObscured;
+    else
+        return false;
+    return true;
 }
 
 int xEventsDescriptor(void* display) {

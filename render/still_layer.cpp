@@ -1,0 +1,127 @@
+#include "render/still_layer.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include "core/display_config.h"
+#include "render/textures.h"
+
+StillLayer stillLayer;
+
+namespace {
+
+// The layer's colour format: the window's own, so that a copy moves every bit as it is; 0 where
+// the context has no framebuffer objects or the window's pixels have no such format.
+GLenum layerFormat() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!(version != nullptr && std::atoi(version) >= 3) &&
+        !(extensions != nullptr && std::strstr(extensions, "GL_ARB_framebuffer_object")))
+        return 0;
+    GLint red, green, blue, alpha, samples;
+    glGetIntegerv(GL_RED_BITS, &red);
+    glGetIntegerv(GL_GREEN_BITS, &green);
+    glGetIntegerv(GL_BLUE_BITS, &blue);
+    glGetIntegerv(GL_ALPHA_BITS, &alpha);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    if (red != 8 || green != 8 || blue != 8 || samples != 0)
+        return 0;
+    return alpha == 8 ? GL_RGBA8 : alpha == 0 ? GL_RGB8 : 0;
+}
+
+GLenum format;
+
+bool sameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Copies the colour of the whole window between its framebuffer and the layer. False, and
+// stillLayer.usable -1 from then on, where the two turn out not to match.
+bool copyColour(bool intoLayer) {
+    StillLayer& layer = stillLayer;
+    // Errors are read only here, and only those of the copy.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, intoLayer ? 0 : layer.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, intoLayer ? layer.framebuffer : 0);
+    glBlitFramebuffer(0, 0, layer.width, layer.height, 0, 0, layer.width, layer.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (glGetError() != GL_NO_ERROR)
+        layer.usable = -1;
+    return layer.usable == 1;
+}
+
+} // namespace
+
+bool rollAtRest(const Roll& roll) {
+    // The update moves a roll only while its length is above 0.
+    return !(roll.length > 0);
+}
+
+bool stillLayerUsable() {
+    if (stillLayer.usable == 0) {
+        format = layerFormat();
+        stillLayer.usable = format != 0 ? 1 : -1;
+    }
+    return stillLayer.usable == 1;
+}
+
+bool stillLayerHoldsScene() {
+    const StillLayer& layer = stillLayer;
+    if (!layer.kept || layer.width != displayWindowSize.width ||
+        layer.height != displayWindowSize.height || layer.pictureIndex != showState.pictureIndex ||
+        layer.texture != textureTable.names[showState.pictureIndex] ||
+        std::memcmp(&layer.shown, &displayWindowShown, sizeof layer.shown) != 0)
+        return false;
+    for (int i = 0; i < rollCount; ++i) {
+        const Roll& now = rollField.rolls[i];
+        const Roll& then = layer.rolls[i];
+        if (rollAtRest(now) != rollAtRest(then))
+            return false;
+        if (rollAtRest(now) && !(sameBits(now.x, then.x) && sameBits(now.y, then.y) &&
+                                 sameBits(now.z, then.z) && sameBits(now.length, then.length)))
+            return false;
+    }
+    return true;
+}
+
+void keepStillLayer() {
+    StillLayer& layer = stillLayer;
+    if (layer.framebuffer == 0) {
+        glGenFramebuffers(1, &layer.framebuffer);
+        glGenRenderbuffers(1, &layer.colour);
+    }
+    if (layer.width != displayWindowSize.width || layer.height != displayWindowSize.height) {
+        layer.width = displayWindowSize.width;
+        layer.height = displayWindowSize.height;
+        glBindRenderbuffer(GL_RENDERBUFFER, layer.colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, format, layer.width, layer.height);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, layer.framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  layer.colour);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            layer.usable = -1;
+            return;
+        }
+    }
+    layer.kept = copyColour(true);
+    layer.pictureIndex = showState.pictureIndex;
+    layer.texture = textureTable.names[showState.pictureIndex];
+    layer.shown = displayWindowShown;
+    std::memcpy(layer.rolls, rollField.rolls, sizeof layer.rolls);
+}
+
+bool copyStillLayer() {
+    if (stillLayer.usable != 1 || !copyColour(false))
+        return false;
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    return true;
+}
