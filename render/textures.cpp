@@ -13,7 +13,7 @@
 #include "core/display_config.h"
 #include "picture/picture.h"
 #include "platform/warning_box.h"
-#include "render/render_state.h"
+#include "render/drawing_viewport.h"
 
 TextureTable textureTable;
 PictureFit pictureFit = Stretch;
@@ -35,7 +35,7 @@ void reportFailure(const char* fileName, const PictureFailure& failure) {
 ShownSize shownArea() {
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    const Viewport area = drawingViewport(displayWindowSize);
+    const Viewport area = drawingViewport(displayWindowSize, displayWindowShown);
     // A screen larger than the largest texture has the area scaled down to it, in its shape.
     const double scale = std::min(1.0, double(largest) / std::max(area.width, area.height));
     return {uint32_t(area.width * scale), uint32_t(area.height * scale), pictureFit,

@@ -18,7 +18,6 @@
 #              the hack shows the demo pictures.
 # The checks of each case are in the *_checks.sh files beside this one.
 set -eu
-case=$1
 cmake=$2
 cpack=$3
 build=$4
@@ -27,6 +26,8 @@ execArguments=$6
 source=$7
 . "$(dirname "$0")/../support/desktop.sh"
 newCase "$8"
+# The case is the one named, whatever its folder is called.
+case=$1
 version=$(dpkg-parsechangelog -l "$source/dist/changelog" -SVersion)
 releaseDate=$(date -u -d "$(dpkg-parsechangelog -l "$source/dist/changelog" -SDate)" +%F)
 

@@ -7,6 +7,7 @@
 #include "libjpeg_files.h"
 #include "offscreen.h"
 #include "render/draw_scene.h"
+#include "render/drawing_viewport.h"
 #include "render/render_state.h"
 #include "render/textures.h"
 
@@ -74,7 +75,7 @@ TEST_P(PictureFitting, ThePictureLiesWhereItsFitPutsItWithBlackAroundIt) {
 
     // Each screen pixel on a grid, away from the cells' borders and the picture's edges, where
     // filtering mixes colours: black outside the picture, else the colour of its cell.
-    const Viewport area = drawingViewport(displayWindowSize);
+    const Viewport area = drawingViewport(displayWindowSize, displayWindowShown);
     const int areaTop = laid.windowHeight - area.y - area.height;
     const double perUnit = area.width / 800.0;
     const double margin = 3;
