@@ -2,15 +2,32 @@
 # Sourced by program_run.sh, whose variables and helpers (and desktop.sh's) the steps use.
 
 # xscreensaver itself, as an unprivileged user (it will not run as root) in a home of its own,
-# whose settings name the show, given the pictures' folder, as its only hack, in xscreensaver's
-# OpenGL visual, with no fading and no lock. The show and its pictures are copied where that user
-# can reach them, wherever the build lies. xscreensaver's log, the show's stderr among it, is
-# what a failure prints.
+# whose settings name the show as its only hack, in xscreensaver's OpenGL visual, with no fading
+# and no lock. The show is copied where that user can reach it, wherever the build lies, as an
+# install lays it out (bin/ovelin, its demo pictures in share/ovelin/pictures). FORM is how the
+# pictures' folder reaches the show, as xscreensaver and its settings dialog hand it over:
+#   given            (the default) --root ~/pictures with the ~ expanded, as a shell would
+#   tilde            --root --folder ~/pictures, the ~ left for the program, as xscreensaver passes it
+#   chosen-file      --root --folder ~/pictures/Image1.jpg, the file the settings' chooser gives
+#   image-directory  --root, and imageDirectory: ~/pictures in ~/.xscreensaver
+#   none             --root alone: the demo pictures installed with the show
+# Only the folder the form names holds the pictures, so that a show of any other comes out white.
+# xscreensaver's log, the show's stderr among it, is what a failure prints.
 step_xscreensaver() {
     saverHome=$(mktemp -d)
-    mkdir "$saverHome/pictures"
-    cp "$ovelin" "$saverHome/ovelin"
-    cp "$work"/Image*.jpg "$saverHome/pictures/"
+    mkdir -p "$saverHome/bin" "$saverHome/share/ovelin/pictures" "$saverHome/pictures"
+    cp "$ovelin" "$saverHome/bin/ovelin"
+    setting=
+    shown=pictures
+    case ${1:-given} in
+    given) hackArguments="--root $saverHome/pictures" ;;
+    tilde) hackArguments='--root --folder ~/pictures' ;;
+    chosen-file) hackArguments='--root --folder ~/pictures/Image1.jpg' ;;
+    image-directory) hackArguments=--root setting='imageDirectory:	~/pictures' ;;
+    none) hackArguments=--root shown=share/ovelin/pictures ;;
+    *) fail "no such form of the folder: $1" ;;
+    esac
+    cp "$work"/Image*.jpg "$saverHome/$shown/"
     cat >"$saverHome/.xscreensaver" <<EOF
 mode: one
 selected: 0
@@ -20,7 +37,8 @@ fade: False
 unfade: False
 splash: False
 dpmsEnabled: False
-programs: GL: "Ovelin" $saverHome/ovelin --root $saverHome/pictures \n
+$setting
+programs: GL: "Ovelin" $saverHome/bin/ovelin $hackArguments \n
 EOF
     chown -R 65534:65534 "$saverHome"
     chmod 755 "$saverHome"
@@ -40,7 +58,10 @@ asSaverUser() {
 step_activate() {
     "$probe" snapshot "$work/screen-before" || fail "no snapshot of the screen"
     asSaverUser xscreensaver-command -activate >/dev/null || fail "xscreensaver refused -activate"
-    within 10 eval 'pid=$(pgrep -f "^$saverHome/ovelin --root")' || fail "xscreensaver started no show"
+    within 10 eval 'pid=$(pgrep -f "^$saverHome/bin/ovelin --root")' || fail "xscreensaver started no show"
+    # With the arguments as its settings have them.
+    started=$(tr '\0' ' ' <"/proc/$pid/cmdline")
+    [ "$started" = "$saverHome/bin/ovelin $hackArguments " ] || fail "xscreensaver started '$started'"
     window=$(tr '\0' '\n' <"/proc/$pid/environ" | sed -n 's/^XSCREENSAVER_WINDOW=//p')
     [ -n "$window" ] || fail "xscreensaver gave the show no window"
     fitted
@@ -53,6 +74,9 @@ step_deactivate() {
     pid=
     "$probe" same "$work/screen-before" 10 || fail "the screen is not as it was before the blanking"
 }
+
+# The show told of no picture that failed.
+step_no_failure_told() { ! grep '^ovelin: ' "$err" || fail "the show told of a failure"; }
 
 # The screen keeps the size and millimetres it had before the program started, and no guardian
 # runs: the display mode is left alone.
