@@ -15,6 +15,7 @@
 
 #include "platform/clock.h"
 #include "platform/linux/backend.h"
+#include "platform/linux/guardian/guardian_process.h"
 #include "platform/linux/guardian/published_layout.h"
 #include "platform/linux/guardian/shared_desktop.h"
 #include "platform/process.h"
@@ -22,10 +23,6 @@
 extern char** environ;
 
 namespace {
-
-// The internal option under which the program starts its guardian: "ovelin --display-guardian
-// PID". Not for users.
-constexpr const char* displayGuardianOption = "--display-guardian";
 
 // The guardian's end of the pipe on which it hands its show the claim it made: the claim's window,
 // then the desktop's layout, in 32-bit words; it closes the pipe when it has written them all, or
@@ -135,7 +132,7 @@ void startDisplayGuardian() {
             const std::optional<ScreenLayout> desktop =
                 layoutFromWords(words.data() + 1, words.size() - 1);
             if (desktop) {
-                showClaim = {words[0], *desktop};
+                showClaim = {words[0], guardian, *desktop};
                 claimHeld = true;
             }
         }

@@ -118,6 +118,33 @@ bool readScreenLayout(ScreenConnection& screen, ScreenLayout& layout) {
     return true;
 }
 
+bool readScreenLimits(ScreenConnection& screen, ScreenLimits& limits) {
+    Display* display = screen.display;
+    const ::Window root = DefaultRootWindow(display);
+    limits = {};
+    if (!XRRGetScreenSizeRange(display, root, &limits.minWidth, &limits.minHeight, &limits.maxWidth,
+                               &limits.maxHeight))
+        return false;
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, root);
+    if (resources == nullptr)
+        return false;
+    for (int i = 0; i < resources->nmode; ++i) {
+        const XRRModeInfo& mode = resources->modes[i];
+        limits.modes.push_back({mode.id, mode.width, mode.height});
+    }
+    for (int i = 0; i < resources->ncrtc; ++i) {
+        XRRCrtcInfo* info = XRRGetCrtcInfo(display, resources, resources->crtcs[i]);
+        if (info == nullptr)
+            continue;
+        limits.crtcs.push_back(
+            {resources->crtcs[i], info->rotations,
+             std::vector<uint64_t>(info->possible, info->possible + info->npossible)});
+        XRRFreeCrtcInfo(info);
+    }
+    XRRFreeScreenResources(resources);
+    return true;
+}
+
 void applyRestorePlan(ScreenConnection& screen, const RestorePlan& plan) {
     Display* display = screen.display;
     const ::Window root = DefaultRootWindow(display);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/linux/guardian/layout_limits.h"
 #include "platform/linux/guardian/restore_plan.h"
 
 struct _XDisplay;
@@ -35,6 +36,9 @@ void ungrabScreen(ScreenConnection& screen);
 
 // Reads the default screen's layout as it is now.
 bool readScreenLayout(ScreenConnection& screen, ScreenLayout& layout);
+
+// What the default screen can be set to.
+bool readScreenLimits(ScreenConnection& screen, ScreenLimits& limits);
 
 // Carries the plan out and waits until the server has done it; inside a grab, nobody sees the
 // screen half restored.
