@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "core/printable_name.h"
+
 namespace {
 
 int printHelp() {
@@ -66,7 +68,7 @@ uint64_t windowId(const char* text) {
 }
 
 std::string quoted(const char* text) {
-    return std::string("'") + text + "'";
+    return "'" + printableName(text) + "'";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "core/printable_name.h"
 #include "platform/process.h"
 #include "shell/command_line.h"
 #include "shell/program_entry.h"
@@ -36,8 +37,8 @@ int main(int argc, char** argv) {
     // The show reads its pictures from the working folder; everything from here on is as if the
     // program had been started there.
     if (folder != nullptr && chdir(folder) != 0) {
-        std::fprintf(stderr, "ovelin: cannot enter the folder '%s': %s\n", folder,
-                     std::strerror(errno));
+        std::fprintf(stderr, "ovelin: cannot enter the folder '%s': %s\n",
+                     printableName(folder).c_str(), std::strerror(errno));
         return 2;
     }
     if (const AddressSpaceFit fit = fitAddressSpaceLimit(); !fit.fits) {

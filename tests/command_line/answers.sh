@@ -51,6 +51,9 @@ expect 2 err "^ovelin: more than one folder: 'folder' and 'folder'\$" folder fol
 expect 2 err "^ovelin: cannot enter the folder 'missing': No such file or directory\$" missing
 expect 2 err "^ovelin: cannot enter the folder 'file': Not a directory\$" file
 expect 2 err "^ovelin: cannot enter the folder '': No such file or directory\$" ''
+# A name that would set the terminal's title comes out escaped.
+expect 2 err "^ovelin: cannot enter the folder 'a\\\\x1b\\]0;t\\\\x07': No such file or directory\$" \
+    "$(printf 'a\033]0;t\007')"
 # The folder is entered before the display is opened: there is none here.
 expect 1 err '^ovelin: cannot open the display' folder
 expect 1 err '^ovelin: cannot open the display' "$work/folder"

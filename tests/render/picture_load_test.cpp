@@ -300,6 +300,20 @@ INSTANTIATE_TEST_SUITE_P(PictureLoad, BadFiles, testing::ValuesIn(badFiles),
                              return std::string(info.param.name);
                          });
 
+// A folder or a link whose name would set the terminal's title or colours: the line on stderr has
+// them escaped.
+TEST_F(PictureLoad, NamesReachStderrEscaped) {
+    const std::string folder = "shows\x1b]0;owned\x07";
+    std::filesystem::create_directory(folder);
+    std::filesystem::current_path(folder);
+    ASSERT_EQ(symlink("\x1b[2Jgone.jpg", "Image3.jpg"), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(loadTexture(nullptr, "Image3.jpg", 2), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ovelin: Image3.jpg in " + directory.string() +
+                  "/shows\\x1b]0;owned\\x07: a dangling link to '\\x1b[2Jgone.jpg'\n");
+}
+
 TEST_F(PictureLoad, RegressionFilesStayRefused) {
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(PICTURE_REGRESSIONS)) {
