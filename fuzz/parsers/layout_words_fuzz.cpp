@@ -1,6 +1,6 @@
 // Each input is the 32-bit words of a property that a display guardian reads as a published
 // layout. What the parser takes must be exactly what layoutWords writes for it, and the check
-// against a screen's limits must hold for any layout it takes.
+// against a screen's limits must take any layout it takes.
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -11,13 +11,16 @@
 
 namespace {
 
-// A dummy driver's screen: two CRTCs, three modes.
-const ScreenLimits limits{320,
-                          200,
-                          8192,
-                          8192,
-                          {{0x40, 1024, 768}, {0x41, 800, 600}, {0x42, 640, 480}},
-                          {{0x3f, 0x3f, {0x50}}, {0x3e, 0x01, {0x51}}}};
+// A screen with the layout's own CRTCs, modes and outputs, so that the check goes past naming them
+// and on to how they fit.
+ScreenLimits limitsFor(const ScreenLayout& layout) {
+    ScreenLimits limits{1, 1, 16384, 16384, {}, {}};
+    for (const CrtcLayout& crtc : layout.crtcs) {
+        limits.modes.push_back({crtc.mode, crtc.width, crtc.height});
+        limits.crtcs.push_back({crtc.crtc, 0x3f, crtc.outputs});
+    }
+    return limits;
+}
 
 } // namespace
 
@@ -30,6 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     if (layoutWords(*layout) != words)
         __builtin_trap();
-    layoutFitsScreen(*layout, limits);
+    layoutFitsScreen(*layout, limitsFor(*layout));
     return 0;
 }
