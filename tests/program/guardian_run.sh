@@ -37,4 +37,27 @@ step_forge() {
 # The client of the forged claim leaves: its window goes with its connection.
 step_forger_leaves() { kill $forger && wait $forger 2>/dev/null || true; }
 
+# publishedNow: the layouts the listed windows publish, one a line.
+publishedNow() {
+    for listed in $(xprop -root _OVELIN_DISPLAY_GUARDIANS | grep -o '0x[0-9a-f]*'); do
+        xprop -id "$listed" _OVELIN_DESKTOP_LAYOUT
+    done
+}
+
+# The list of claims names COUNT windows (again, after another client changed it).
+step_claims_listed() {
+    listedCount=$1
+    within 5 eval '[ "$(publishedNow | wc -l)" = "$listedCount" ]' ||
+        fail "the list of claims names $(publishedNow | wc -l) windows, not $listedCount"
+}
+
+# Another client puts LAYOUT (see hostile_client forge) in place of every published layout; each
+# guardian publishes its own again.
+step_tamper() {
+    before=$(publishedNow)
+    hostileRun tamper "$1"
+    within 5 eval '[ "$(publishedNow)" = "$before" ]' ||
+        fail "the published layouts are not given back: $(publishedNow)"
+}
+
 . "$(dirname "$0")/program_run.sh"

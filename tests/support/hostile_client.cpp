@@ -11,6 +11,8 @@
 //   its connection, and lists that window beside the others; prints "forged" and keeps the window
 //   until it is killed. LAYOUT: WIDTHxHEIGHT, the screen at one of its modes of that size; off,
 //   every monitor off; or a framebuffer of WIDTHxHEIGHT+ with the monitors as they are.
+// hostile_client tamper LAYOUT: puts such a layout in place of the one each listed window
+//   publishes.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
@@ -92,7 +94,16 @@ bool forgedLayout(ScreenConnection& screen, const char* how, ScreenLayout& layou
     return mode != 0;
 }
 
-int forge(const char* how) {
+void publish(Display* display, ::Window window, const ScreenLayout& layout) {
+    const std::vector<uint32_t> words = layoutWords(layout);
+    const std::vector<long> items(words.begin(), words.end());
+    XChangeProperty(display, window, XInternAtom(display, layoutName, False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(items.data()),
+                    int(items.size()));
+}
+
+// forge and tamper: on a connection whose X errors (a listed window that is gone) are passed over.
+int forge(const char* how, bool ownWindow) {
     ScreenConnection screen;
     ScreenLayout layout;
     if (!openScreenConnection(screen) || !forgedLayout(screen, how, layout)) {
@@ -101,13 +112,22 @@ int forge(const char* how) {
     }
     Display* display = screen.display;
     const ::Window root = DefaultRootWindow(display);
+    if (!ownWindow) {
+        Atom type;
+        int format;
+        unsigned long count, left;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display, root, claims(display), 0, 1024, False, XA_WINDOW, &type,
+                           &format, &count, &left, &data);
+        for (unsigned long i = 0; type == XA_WINDOW && i < count; ++i)
+            publish(display, ::Window(reinterpret_cast<const long*>(data)[i]), layout);
+        XFree(data);
+        XSync(display, False);
+        return 0;
+    }
     const ::Window window =
         XCreateWindow(display, root, -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, nullptr);
-    const std::vector<uint32_t> words = layoutWords(layout);
-    const std::vector<long> items(words.begin(), words.end());
-    XChangeProperty(display, window, XInternAtom(display, layoutName, False), XA_CARDINAL, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(items.data()),
-                    int(items.size()));
+    publish(display, window, layout);
     const long listed = long(window);
     XChangeProperty(display, root, claims(display), XA_WINDOW, 32, PropModeAppend,
                     reinterpret_cast<const unsigned char*>(&listed), 1);
@@ -122,8 +142,8 @@ int forge(const char* how) {
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "forge" && argc == 3)
-        return forge(argv[2]);
+    if ((command == "forge" || command == "tamper") && argc == 3)
+        return forge(argv[2], command == "forge");
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr, "hostile_client: no display\n");
@@ -145,7 +165,9 @@ int main(int argc, char** argv) {
             XSync(display, False);
         }
     } else {
-        std::fprintf(stderr, "usage: hostile_client delete|string|ids COUNT|hammer|forge LAYOUT\n");
+        std::fprintf(
+            stderr,
+            "usage: hostile_client delete|string|ids COUNT|hammer|forge LAYOUT|tamper LAYOUT\n");
         return 2;
     }
     XCloseDisplay(display);

@@ -113,9 +113,28 @@ bool claimDesktop(ScreenConnection& screen, DesktopClaim& claim) {
         writeWords(display, claim.token, layoutName, XA_CARDINAL, layoutWords(claim.desktop));
         claims.push_back(claim.token);
         writeWords(display, root, claimsName, XA_WINDOW, claims);
+        XSelectInput(display, root, PropertyChangeMask);
+        XSelectInput(display, claim.token, PropertyChangeMask);
     }
     ungrabScreen(screen);
     return desktop.has_value();
+}
+
+void keepClaim(ScreenConnection& screen, const DesktopClaim& claim) {
+    Display* display = screen.display;
+    const ::Window root = DefaultRootWindow(display);
+    const std::vector<uint32_t> listed =
+        readWords(display, root, claimsName, XA_WINDOW, mostClaims);
+    const std::vector<uint32_t> layout = layoutWords(claim.desktop);
+    if (std::find(listed.begin(), listed.end(), claim.token) != listed.end() &&
+        readWords(display, claim.token, layoutName, XA_CARDINAL, longestLayout) == layout)
+        return;
+    grabScreen(screen);
+    std::vector<uint32_t> claims = otherLiveClaims(display, claim.guardian);
+    claims.push_back(claim.token);
+    writeWords(display, root, claimsName, XA_WINDOW, claims);
+    writeWords(display, claim.token, layoutName, XA_CARDINAL, layout);
+    ungrabScreen(screen);
 }
 
 void giveBackDesktop(ScreenConnection& screen, const DesktopClaim& claim) {

@@ -29,7 +29,13 @@ struct DesktopClaim {
 
 // Takes the layout a live claim holds, else the screen as it is now, and claims it on a new window
 // of this connection, for this process as the guardian. False where the screen cannot be read.
+// From then on the connection has an event for each change of the list or of the claim's layout.
 bool claimDesktop(ScreenConnection& screen, DesktopClaim& claim);
+
+// Lists the claim again where it is no longer listed, and publishes its layout again where it was
+// changed, as another client may have done; so that a show started later still finds it. Nothing
+// where both are as they were: two guardians that keep their claims never undo each other's work.
+void keepClaim(ScreenConnection& screen, const DesktopClaim& claim);
 
 // Takes the claim off the list, with every listed window that is not a live claim, and where no
 // other guardian's live claim is left, gives the screen the claim's layout back (nothing where it

@@ -67,9 +67,10 @@ int screenConnectionDescriptor(const ScreenConnection& screen) {
     return ConnectionNumber(screen.display);
 }
 
-void takeScreenNotices(ScreenConnection& screen) {
+bool takeScreenNotices(ScreenConnection& screen) {
     Display* display = screen.display;
-    while (XPending(display) > 0) {
+    bool taken = false;
+    for (; XPending(display) > 0; taken = true) {
         XEvent event;
         XNextEvent(display, &event);
         if (event.type != screen.randrEventBase + RRScreenChangeNotify)
@@ -80,6 +81,7 @@ void takeScreenNotices(ScreenConnection& screen) {
         screen.size = {DisplayWidth(display, number), DisplayHeight(display, number),
                        DisplayWidthMM(display, number), DisplayHeightMM(display, number)};
     }
+    return taken;
 }
 
 void endSilentlyWithTheServer() {

@@ -21,9 +21,10 @@ bool openScreenConnection(ScreenConnection& screen);
 void closeScreenConnection(ScreenConnection& screen);
 
 // The connection's descriptor, to wait on for the server's notices; takeScreenNotices handles
-// those that have come, without waiting.
+// those that have come, without waiting, and passes over every other event. Whether any event
+// had come.
 int screenConnectionDescriptor(const ScreenConnection& screen);
-void takeScreenNotices(ScreenConnection& screen);
+bool takeScreenNotices(ScreenConnection& screen);
 
 // From now on a connection to the server that breaks ends this process at once, with status 1
 // and without a word: the screen it would have restored has gone with the server.
