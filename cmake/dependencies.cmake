@@ -10,7 +10,8 @@ find_package(OpenGL REQUIRED)
 if(NOT TARGET OpenGL::GLU)
   message(FATAL_ERROR "GLU not found: install libglu1-mesa-dev")
 endif()
-# X11::X11, X11::Xrandr, and X11::Xfixes for the tests' probe.
+# X11::X11, X11::Xrandr, X11::XRes (which client owns a window), and X11::Xfixes for the tests'
+# probe.
 find_package(X11 REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)

@@ -17,12 +17,13 @@
 #include <jerror.h>
 
 #include "picture/jpeg_decode.h"
+#include "picture/jpeg_extent.h"
 
 namespace {
 
 // One bound on what a file makes the decoder do in total, in proportion to the bytes it holds
-// (its size less the comments and application data that libjpeg skips), so that no file costs
-// more than a real photo of its size would:
+// (those the decoder reads, to the end of the image, less the comments and application data), so
+// that no file costs more than a real photo of its size would:
 //  - work: the blocks that the entropy decoder goes through, over every scan, and once more for
 //    the output pass of a multi-scan file. A progressive photo's usual 10 scans come to about 5
 //    passes over its blocks, and a byte of it holds a block or less. A flat arithmetic-coded
@@ -52,7 +53,7 @@ constexpr size_t rowAlignment = 16;
 struct FileSource {
     jpeg_source_mgr manager;
     int fd;
-    uint64_t skipped; // bytes of the markers that libjpeg skipped
+    bool endedEarly; // the file ended before libjpeg had read its end-of-image marker
     JOCTET buffer[65536];
 };
 
@@ -63,9 +64,13 @@ boolean fillInputBuffer(j_decompress_ptr decoder) {
         got = read(source->fd, source->buffer, sizeof source->buffer);
     } while (got < 0 && errno == EINTR);
     if (got <= 0) {
-        // The end of the file, or a read error, before the end of the picture: libjpeg's own
-        // warning, and an end-of-image marker so that it stops.
-        WARNMS(decoder, JWRN_JPEG_EOF);
+        // The end of the file, or a read error, before the end of the picture: an end-of-image
+        // marker in its place, which ends a file that lacks only that cleanly (the decode then
+        // checks that no scan is missing). Asked for more after it, libjpeg was inside a segment
+        // that the file cuts short: its own warning.
+        if (source->endedEarly)
+            WARNMS(decoder, JWRN_JPEG_EOF);
+        source->endedEarly = true;
         source->buffer[0] = 0xFF;
         source->buffer[1] = JPEG_EOI;
         got = 2;
@@ -76,7 +81,6 @@ boolean fillInputBuffer(j_decompress_ptr decoder) {
 }
 
 void skipInputData(j_decompress_ptr decoder, long count) {
-    reinterpret_cast<FileSource*>(decoder->src)->skipped += uint64_t(std::max(count, 0L));
     jpeg_source_mgr& manager = *decoder->src;
     while (count > long(manager.bytes_in_buffer)) {
         count -= long(manager.bytes_in_buffer);
@@ -100,7 +104,12 @@ struct Failure {
 
 [[noreturn]] void failDecode(j_common_ptr decoder) {
     auto* failure = reinterpret_cast<Failure*>(decoder->err);
-    if (failure->manager.msg_code == JERR_NO_BACKING_STORE) {
+    const auto* source =
+        reinterpret_cast<const FileSource*>(reinterpret_cast<j_decompress_ptr>(decoder)->src);
+    if (source->endedEarly && failure->manager.msg_code != JERR_NO_SOI) {
+        // Whatever libjpeg made of the end marker put in for the missing bytes.
+        std::snprintf(failure->out->reason, sizeof failure->out->reason, "truncated");
+    } else if (failure->manager.msg_code == JERR_NO_BACKING_STORE) {
         // What libjpeg says when its buffers would pass max_memory_to_use, which the bound below
         // sets: only where its own count of them exceeds ours.
         std::snprintf(failure->out->reason, sizeof failure->out->reason,
@@ -127,17 +136,38 @@ void outputNothing(j_common_ptr) {}
     std::longjmp(failure->jump, 1);
 }
 
-// The work and the memory counted so far, against the bound for the bytes the file holds.
+// The work and the memory counted so far, against the bound for the bytes the file holds; and
+// the components that the scans so far have brought.
 struct Cost {
     jpeg_progress_mgr manager; // first: libjpeg hands this back as decoder->progress
-    uint64_t fileBytes;
+    uint64_t bytes;
     uint64_t work;
     int scansCounted;
+    uint32_t componentsScanned; // a bit for each component index
+    bool ended;                 // the file has its end-of-image marker
 };
 
-uint64_t bytesHeld(j_decompress_ptr decoder, const Cost& cost) {
-    const uint64_t skipped = reinterpret_cast<FileSource*>(decoder->src)->skipped;
-    return cost.fileBytes > skipped ? cost.fileBytes - skipped : 0;
+// Past the bound. A file that lacks its end is cut short: the bytes it lacks would have carried
+// the cost, and "truncated" says what is wrong with it.
+[[noreturn]] void failCostly(j_decompress_ptr decoder, const Cost& cost, const char* format,
+                             auto... values) {
+    if (!cost.ended)
+        failWith(decoder, "%s", "truncated");
+    failWith(decoder, format, values...);
+}
+
+// Whether the scans have brought all that the frame declares: every component, and in a
+// progressive file every bit of every coefficient. A file that lacks only its end marker has.
+bool allScanned(j_decompress_ptr decoder, const Cost& cost) {
+    if (cost.componentsScanned != (uint32_t{1} << decoder->num_components) - 1)
+        return false;
+    for (int c = 0; decoder->progressive_mode && c < decoder->num_components; ++c) {
+        for (int k = 0; k < DCTSIZE2; ++k) {
+            if (decoder->coef_bits[c][k] != 0)
+                return false;
+        }
+    }
+    return true;
 }
 
 uint64_t workAllowed(uint64_t bytes) {
@@ -163,12 +193,14 @@ void countScans(j_common_ptr common) {
     cost->work += workPerScan;
     for (int c = 0; c < decoder->comps_in_scan; ++c) {
         cost->work += componentBlocks(*decoder->cur_comp_info[c]);
+        cost->componentsScanned |= uint32_t{1} << decoder->cur_comp_info[c]->component_index;
     }
-    const uint64_t bytes = bytesHeld(decoder, *cost);
+    const uint64_t bytes = cost->bytes;
     if (cost->work > workAllowed(bytes)) {
-        failWith(decoder, "%u x %u pixels in %d scans or more, more work than %llu bytes carry",
-                 decoder->image_width, decoder->image_height, decoder->input_scan_number,
-                 (unsigned long long)bytes);
+        failCostly(decoder, *cost,
+                   "%u x %u pixels in %d scans or more, more work than %llu bytes carry",
+                   decoder->image_width, decoder->image_height, decoder->input_scan_number,
+                   (unsigned long long)bytes);
     }
 }
 
@@ -182,18 +214,18 @@ void refuseCostly(j_decompress_ptr decoder, Cost& cost, size_t pitch) {
     }
     const bool multiScan =
         decoder->progressive_mode || decoder->comps_in_scan < decoder->num_components;
-    const uint64_t bytes = bytesHeld(decoder, cost);
+    const uint64_t bytes = cost.bytes;
     if ((multiScan ? 2 : 1) * blocks + workPerScan > workAllowed(bytes)) {
-        failWith(decoder, "declares %u x %u pixels in only %llu bytes", decoder->image_width,
-                 decoder->image_height, (unsigned long long)bytes);
+        failCostly(decoder, cost, "declares %u x %u pixels in only %llu bytes",
+                   decoder->image_width, decoder->image_height, (unsigned long long)bytes);
     }
     const uint64_t held = (multiScan ? coefficientBytesPerBlock * blocks : 0) +
                           uint64_t(pitch) * decoder->output_height;
     if (held > heldAllowed(bytes)) {
-        failWith(decoder,
-                 "%u x %u pixels would hold %llu MiB to decode, more than %llu bytes carry",
-                 decoder->image_width, decoder->image_height, (unsigned long long)(held >> 20),
-                 (unsigned long long)bytes);
+        failCostly(decoder, cost,
+                   "%u x %u pixels would hold %llu MiB to decode, more than %llu bytes carry",
+                   decoder->image_width, decoder->image_height, (unsigned long long)(held >> 20),
+                   (unsigned long long)bytes);
     }
     // libjpeg's own count of its buffers may run a little above ours: its limit leaves room.
     decoder->mem->max_memory_to_use = long(heldAllowed(bytes) + (uint64_t{8} << 20));
@@ -290,7 +322,9 @@ bool decodeJpeg(int fd, uint64_t fileBytes, ShownSize shown, DecodedPicture& pic
     source.manager.term_source = noOperation;
     Cost cost{};
     cost.manager.progress_monitor = countScans;
-    cost.fileBytes = fileBytes;
+    const JpegExtent extent = measureJpeg(fd, fileBytes);
+    cost.bytes = extent.pictureBytes;
+    cost.ended = extent.ended;
     Exif exif{false, upright, {}};
     uint8_t* volatile pixels = nullptr;
 
@@ -328,7 +362,13 @@ bool decodeJpeg(int fd, uint64_t fileBytes, ShownSize shown, DecodedPicture& pic
             cmykToBgra(row, uint32_t(width), decoder.saw_Adobe_marker);
         }
     }
+    // Before the finish, which lets go of what the check reads; by now a multi-scan file has
+    // been read whole, and a single scan has brought all it will.
+    const bool complete = allScanned(&decoder, cost);
     jpeg_finish_decompress(&decoder);
+    if (source.endedEarly && !complete) {
+        failWith(&decoder, "%s", "truncated");
+    }
     jpeg_destroy_decompress(&decoder);
     picture = {uint32_t(width), uint32_t(height), uint32_t(pitch), pixels, pixels};
     return true;

@@ -42,10 +42,11 @@ struct PictureFailure {
 //
 // Only a regular file is read; the open never blocks (a FIFO or a device is refused at once), and
 // a file above a size cap is refused before it is read. What the decode does in total, the blocks
-// decoded over all scans and the memory held, is bounded in proportion to the bytes the file
-// holds. False, with the reason in `failure`, for a file that is missing, not a regular file, too
-// big, not a picture the decoder takes, damaged (a decode that ends with a warning counts), or
-// costlier to decode than its bytes carry; nothing is then left to release.
+// decoded over all scans and the memory held, is bounded in proportion to the bytes of the file
+// that the decoder reads (nothing after the end of the picture counts). False, with the reason in
+// `failure`, for a file that is missing, not a regular file, too big, not a picture the decoder
+// takes, damaged (a decode that ends with a warning counts), cut short ("truncated"), or costlier
+// to decode than its bytes carry; nothing is then left to release.
 bool decodePicture(const char* fileName, ShownSize shown, DecodedPicture& picture,
                    PictureFailure& failure);
 

@@ -26,8 +26,10 @@ struct IconImage {
 // draws on when it is given none. Its id, as createWindow's parent takes it.
 uint64_t desktopWindow();
 
-// Whether a window of that id exists on the display, of any program.
-bool isWindow(uint64_t id);
+// Why a show cannot draw in the window of that id, another program's: a line for the user, such as
+// "there is no window 0x1ffffff0 on the display" or that the window is input-only; nullptr where
+// it can (the window is there, takes drawing, and its visual is of true colour, as OpenGL needs).
+const char* foreignWindowProblem(uint64_t id);
 
 // Window styles, with the bits the original platform gives them.
 inline constexpr uint32_t WS_CHILD = 0x40000000;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "core/display_config.h"
+#include "core/printable_name.h"
 #include "picture/picture.h"
 #include "platform/warning_box.h"
 #include "render/drawing_viewport.h"
@@ -21,13 +22,15 @@ bool warnsInBox = true;
 
 namespace {
 
-// The box names neither the file nor the cause; this line on stderr does.
+// The box names neither the file nor the cause; this line on stderr does. The reason may hold a
+// name too (where a dangling link points).
 void reportFailure(const char* fileName, const PictureFailure& failure) {
     char folder[PATH_MAX];
     if (!getcwd(folder, sizeof folder)) {
         std::snprintf(folder, sizeof folder, "the working directory");
     }
-    std::fprintf(stderr, "ovelin: %s in %s: %s\n", fileName, folder, failure.reason);
+    std::fprintf(stderr, "ovelin: %s in %s: %s\n", printableName(fileName).c_str(),
+                 printableName(folder).c_str(), printableName(failure.reason).c_str());
 }
 
 } // namespace

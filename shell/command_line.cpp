@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/printable_name.h"
+
 namespace {
 
 int printHelp() {
@@ -17,7 +19,7 @@ int printVersion() {
 }
 
 std::string quoted(const char* text) {
-    return std::string("'") + text + "'";
+    return "'" + printableName(text) + "'";
 }
 
 void takeFolder(CommandLine& commandLine, const char* folder) {

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "core/printable_name.h"
 #include "platform/process.h"
 #include "render/textures.h"
 #include "shell/command_line.h"
@@ -34,7 +35,9 @@ int main(int argc, char** argv) {
     const std::optional<std::string> folder =
         pictureFolder(commandLine, std::getenv("HOME"), programFolder());
     if (folder && chdir(folder->c_str()) != 0) {
-        tellFailure({"cannot enter the folder '" + *folder + "': " + std::strerror(errno), ""});
+        tellFailure({"cannot enter the folder '" + printableName(folder->c_str()) +
+                         "': " + std::strerror(errno),
+                     ""});
         return 2;
     }
     // The folder's five named pictures, not a photo library.

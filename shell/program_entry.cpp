@@ -1,6 +1,5 @@
 #include "shell/program_entry.h"
 
-#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,11 +23,8 @@ void programEntry(const ShowStart& start) {
     uint64_t parent = 0;
     if (mode == GivenWindow) {
         parent = start.window != 0 ? start.window : desktopWindow();
-        if (!isWindow(parent)) {
-            char reason[64];
-            std::snprintf(reason, sizeof reason, "there is no window 0x%" PRIx64 " on the display",
-                          parent);
-            tellFailure({reason, ""});
+        if (const char* problem = foreignWindowProblem(parent)) {
+            tellFailure({problem, ""});
             std::exit(1);
         }
         // A screensaver's show: a failed picture is told on stderr only, and the machine, idle

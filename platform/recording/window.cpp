@@ -52,7 +52,7 @@ uint64_t desktopWindow() {
     return 0x100;
 }
 
-bool isWindow(uint64_t id) {
-    recordCall("isWindow", {static_cast<int64_t>(id)});
-    return id != 0;
+const char* foreignWindowProblem(uint64_t id) {
+    recordCall("foreignWindowProblem", {static_cast<int64_t>(id)});
+    return id != 0 ? nullptr : "there is no window 0x0 on the display";
 }

@@ -61,6 +61,9 @@ expect 2 err "^ovelin: cannot enter the folder '$work/missing': No such file or 
 expect 1 err '^ovelin: cannot open the display' --folder '~/folder'
 expect 1 err '^ovelin: cannot open the display' --folder file
 expect 1 err '^ovelin: cannot open the display' --fit fill folder
+# A name that would set the terminal's title comes out escaped.
+expect 2 err "^ovelin: cannot enter the folder 'a\\\\x1b\\]0;t\\\\x07': No such file or directory\$" \
+    "$(printf 'a\033]0;t\007')"
 # The folder is entered before the display is opened: there is none here.
 expect 1 err '^ovelin: cannot open the display' folder
 expect 1 err '^ovelin: cannot open the display' "$work/folder"

@@ -57,6 +57,13 @@ const CommandLineCase commandLineCases[] = {
     {{"--root", "-x"}, nullptr, nullptr, "unknown option '-x'"},
     {{"a", "b"}, nullptr, nullptr, "more than one folder: 'a' and 'b'"},
     {{"a", "b", "--help"}, nullptr, nullptr, "more than one folder: 'a' and 'b'"},
+    // What would set the terminal's title or colours is printed escaped.
+    {{"--\x1b]0;title\x07"}, nullptr, nullptr, "unknown option '--\\x1b]0;title\\x07'"},
+    {{"a", "b\x9b"
+           "31m"},
+     nullptr,
+     nullptr,
+     "more than one folder: 'a' and 'b\\x9b31m'"},
     // After "--" everything is a folder.
     {{"--"}, nullptr, nullptr, ""},
     {{"--", "--help"}, nullptr, "--help", ""},

@@ -130,9 +130,27 @@ TEST_P(Slots, FillInOrderUpToTheFirstFailure) {
 
 INSTANTIATE_TEST_SUITE_P(PictureLoad, Slots, testing::ValuesIn(slotCases), CaseName());
 
-std::vector<uint8_t> truncated(std::vector<uint8_t> jpeg) {
-    jpeg.resize(jpeg.size() / 2);
+std::vector<uint8_t> cutAt(std::vector<uint8_t> jpeg, size_t bytes) {
+    jpeg.resize(bytes);
     return jpeg;
+}
+
+std::vector<uint8_t> truncated(std::vector<uint8_t> jpeg) {
+    return cutAt(jpeg, jpeg.size() / 2);
+}
+
+// Without its last two bytes, the end-of-image marker.
+std::vector<uint8_t> withoutEndMarker(std::vector<uint8_t> jpeg) {
+    return cutAt(jpeg, jpeg.size() - 2);
+}
+
+// Cut just before the start of its last scan: every scan before it whole.
+std::vector<uint8_t> withoutLastScan(std::vector<uint8_t> jpeg) {
+    size_t at = jpeg.size() - 2;
+    while (at > 0 && !(jpeg[at] == 0xFF && jpeg[at + 1] == 0xDA)) {
+        --at;
+    }
+    return cutAt(jpeg, at);
 }
 
 std::vector<uint8_t> garbled(std::vector<uint8_t> jpeg) {
@@ -149,6 +167,12 @@ void writeBytes(const std::vector<uint8_t>& bytes) {
 void copyRegression(CostlyFile kind) {
     std::filesystem::copy_file(std::filesystem::path(PICTURE_REGRESSIONS) / costlyFileName(kind),
                                "Image3.jpg");
+}
+
+// The regression file grown to `bytes` by a hole after its end, which takes no disk.
+void copyRegressionWithHole(CostlyFile kind, off_t bytes) {
+    copyRegression(kind);
+    ASSERT_EQ(truncate("Image3.jpg", bytes), 0);
 }
 
 const auto flat = [](int, int) { return Rgba{90, 120, 200, 255}; };
@@ -181,8 +205,22 @@ const BadFile badFiles[] = {
          ASSERT_EQ(truncate("Image3.jpg", (off_t{256} << 20) + 1), 0);
      },
      "268435457 bytes, more than the 256 MiB a picture file may have"},
-    {"truncated", [] { writeBytes(truncated(makeJpeg(64, 64, noise))); },
-     "Premature end of JPEG file"},
+    {"truncated", [] { writeBytes(truncated(makeJpeg(64, 64, noise))); }, "truncated"},
+    {"truncated_in_its_header", [] { writeBytes(cutAt(makeJpeg(64, 64, noise), 120)); },
+     "truncated"},
+    {"progressive_truncated_in_a_scan",
+     [] { writeBytes(truncated(libjpegFile(64, 64, noise, {.progressive = true}))); }, "truncated"},
+    // Each scan before the cut is whole, and libjpeg would show the picture at a lower quality.
+    {"progressive_without_its_last_scan",
+     [] { writeBytes(withoutLastScan(libjpegFile(64, 64, noise, {.progressive = true}))); },
+     "truncated"},
+    // Refused by what it declares, and it is cut short: that is what it says.
+    {"truncated_declaring_8192x8192",
+     [] {
+         writeBytes(truncated(
+             declaringSize(libjpegFile(1024, 1024, noise, {.progressive = true}), 8192, 8192)));
+     },
+     "truncated"},
     {"corrupt_scan", [] { writeBytes(garbled(makeJpeg(64, 64, noise))); }, "Corrupt JPEG data..."},
     {"png",
      [] {
@@ -214,9 +252,20 @@ const BadFile badFiles[] = {
     // Each passes every single limit; together they cost seconds and hundreds of MiB. Padding
     // buys nothing: the comments are not counted as what the file holds.
     {"flat_8192x8192_in_100_scans", [] { copyRegression(CostlyFile::HundredScans); },
-     "declares 8192 x 8192 pixels in only 1904 bytes"},
+     "declares 8192 x 8192 pixels in only 1890 bytes"},
     {"flat_9728x9728_in_100_scans_padded", [] { copyRegression(CostlyFile::HundredScansPadded); },
-     "declares 9728 x 9728 pixels in only 1920 bytes"},
+     "declares 9728 x 9728 pixels in only 1906 bytes"},
+    // Bytes after the end of the image are never read: a hole there buys nothing, up to the
+    // largest file there may be.
+    {"flat_8192x8192_in_100_scans_and_7_MiB_of_hole",
+     [] { copyRegressionWithHole(CostlyFile::HundredScans, 1904 + (off_t{7} << 20)); },
+     "declares 8192 x 8192 pixels in only 1890 bytes"},
+    {"flat_8192x8192_in_100_scans_holed_to_34_MiB",
+     [] { copyRegressionWithHole(CostlyFile::HundredScans, off_t{34} << 20); },
+     "declares 8192 x 8192 pixels in only 1890 bytes"},
+    {"flat_9728x9728_in_100_scans_holed_to_256_MiB",
+     [] { copyRegressionWithHole(CostlyFile::HundredScansPadded, off_t{256} << 20); },
+     "declares 9728 x 9728 pixels in only 1906 bytes"},
     // Small enough to start, refused at the scan that takes it past the work its bytes carry.
     {"flat_3000x3000_in_100_scans",
      [] {
@@ -225,7 +274,7 @@ const BadFile badFiles[] = {
      },
      "3000 x 3000 pixels in 7 scans or more, more work than ..."},
     {"declaring_64784x240_too_low_to_scale", [] { copyRegression(CostlyFile::TooLowToScale); },
-     "64784 x 240 pixels would hold 59 MiB to decode, more than 206 bytes carry"},
+     "64784 x 240 pixels would hold 59 MiB to decode, more than 192 bytes carry"},
 };
 
 void PrintTo(const BadFile& file, std::ostream* out) {
@@ -255,6 +304,20 @@ TEST_P(BadFiles, FailWithOneLineThatSaysWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PictureLoad, BadFiles, testing::ValuesIn(badFiles), CaseName());
+
+// A folder or a link whose name would set the terminal's title or colours: the line on stderr has
+// them escaped.
+TEST_F(PictureLoad, NamesReachStderrEscaped) {
+    const std::string folder = "shows\x1b]0;owned\x07";
+    std::filesystem::create_directory(folder);
+    std::filesystem::current_path(folder);
+    ASSERT_EQ(symlink("\x1b[2Jgone.jpg", "Image3.jpg"), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(loadTexture(nullptr, "Image3.jpg", 2), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ovelin: Image3.jpg in " + directory.string() +
+                  "/shows\\x1b]0;owned\\x07: a dangling link to '\\x1b[2Jgone.jpg'\n");
+}
 
 TEST_F(PictureLoad, RegressionFilesStayRefused) {
     int files = 0;
@@ -287,6 +350,10 @@ TEST_F(PictureLoad, UnusualButSoundJpegsLoad) {
         {"4:2:0", makeJpeg(40, 30, flat, {.subsampling = TJSAMP_420}), 32, 32, colour},
         {"3 wide", solidJpeg(3, 5, colour), 4, 4, colour},
         {"1 x 1", solidJpeg(1, 1, colour), 1, 1, colour},
+        // Every scan whole, only the end-of-image marker missing.
+        {"without its end marker", withoutEndMarker(solidJpeg(40, 30, colour)), 32, 32, colour},
+        {"progressive, without its end marker",
+         withoutEndMarker(makeJpeg(32, 24, flat, {.flags = TJFLAG_PROGRESSIVE})), 32, 32, colour},
         {"arithmetic", libjpegFile(48, 40, flat, {.arithmetic = true}), 64, 32, colour},
         {"arithmetic, progressive",
          libjpegFile(48, 40, flat, {.arithmetic = true, .progressive = true}), 64, 32, colour},

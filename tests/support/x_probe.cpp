@@ -45,10 +45,11 @@
 // x_probe managed: exits 0 when a window manager runs: another client holds the root window's
 //   structure requests (for one that publishes nothing of itself, as xmonad by default).
 // x_probe screen: prints the screen's size in pixels and millimetres, "1024x768 270x203".
-// x_probe window WIDTHxHEIGHT: puts up a plain window of that size at the top left of the screen,
-//   of the screen's default visual and a mid-grey background that the server paints, prints its
-//   id once it shows and keeps it up until it is killed (as a screensaver's manager or a settings
-//   dialog's preview gives a window to draw in).
+// x_probe window WIDTHxHEIGHT [input-only]: puts up a plain window of that size at the top left of
+//   the screen, of the screen's default visual and a mid-grey background that the server paints,
+//   prints its id once it shows and keeps it up until it is killed (as a screensaver's manager or
+//   a settings dialog's preview gives a window to draw in); or an input-only window, which
+//   nothing can be drawn in.
 // x_probe snapshot FILE: writes the screen's pixels to FILE.
 // x_probe same FILE SECONDS: waits until the screen's pixels are those of the snapshot in FILE.
 // x_probe like X Y FILE DISTANCE SECONDS: waits until the screen's pixels from (X, Y), as many as
@@ -593,12 +594,12 @@ int keepUp(::Window window, const char* name) {
         pause(1'000'000 - 1);
 }
 
-int window(int width, int height) {
+int window(int width, int height, bool inputOnly) {
     XSetWindowAttributes attributes{};
     attributes.background_pixel = 0x808080;
     return keepUp(XCreateWindow(display, DefaultRootWindow(display), 0, 0, width, height, 0,
-                                CopyFromParent, InputOutput, CopyFromParent, CWBackPixel,
-                                &attributes),
+                                inputOnly ? 0 : CopyFromParent, inputOnly ? InputOnly : InputOutput,
+                                CopyFromParent, inputOnly ? 0 : CWBackPixel, &attributes),
                   "x_probe window");
 }
 
@@ -743,11 +744,12 @@ int main(int argc, char** argv) {
         return like(number(2), number(3), argv[4], std::atof(argv[5]), number(6));
     if (is(command, "panel", argc, 2))
         return panel();
-    if (is(command, "window", argc, 3)) {
+    if (is(command, "window", argc, 3) ||
+        (is(command, "window", argc, 4) && std::strcmp(argv[3], "input-only") == 0)) {
         int width = 0, height = 0;
         if (std::sscanf(argv[2], "%dx%d", &width, &height) != 2)
             return 2;
-        return window(width, height);
+        return window(width, height, argc == 4);
     }
     if (is(command, "snapshot", argc, 3))
         return snapshot(argv[2]);

@@ -15,6 +15,7 @@
 
 #include "platform/clock.h"
 #include "platform/linux/backend.h"
+#include "platform/linux/guardian/guardian_process.h"
 #include "platform/linux/guardian/published_layout.h"
 #include "platform/linux/guardian/shared_desktop.h"
 #include "platform/process.h"
@@ -22,10 +23,6 @@
 extern char** environ;
 
 namespace {
-
-// The internal option under which the program starts its guardian: "ovelin --display-guardian
-// PID". Not for users.
-constexpr const char* displayGuardianOption = "--display-guardian";
 
 // The guardian's end of the pipe on which it hands its show the claim it made: the claim's window,
 // then the desktop's layout, in 32-bit words; it closes the pipe when it has written them all, or
@@ -135,7 +132,7 @@ void startDisplayGuardian() {
             const std::optional<ScreenLayout> desktop =
                 layoutFromWords(words.data() + 1, words.size() - 1);
             if (desktop) {
-                showClaim = {words[0], *desktop};
+                showClaim = {words[0], guardian, *desktop};
                 claimHeld = true;
             }
         }
@@ -176,19 +173,23 @@ void handOverClaim(const DesktopClaim& claim) {
 }
 
 // Waits until the show has ended, following the server's notices meanwhile (a server that goes
-// ends the guardian: endSilentlyWithTheServer).
-void waitUntilEnded(int pidfd, ScreenConnection& screen) {
+// ends the guardian: endSilentlyWithTheServer), and keeping the claim listed and published. After
+// a keepClaim, whose replies may have brought events in that no poll would wake for, it looks
+// again at once, the show's end first: another client may change the list without a pause.
+void waitUntilEnded(int pidfd, ScreenConnection& screen, const DesktopClaim& claim) {
+    bool eventsTaken = false;
     for (;;) {
         pollfd watched[] = {{pidfd, POLLIN, 0}, {screenConnectionDescriptor(screen), POLLIN, 0}};
-        if (poll(watched, 2, -1) < 0) {
+        if (poll(watched, 2, eventsTaken ? 0 : -1) < 0) {
             if (errno == EINTR)
                 continue;
             return;
         }
         if (watched[0].revents != 0)
             return;
-        if (watched[1].revents != 0)
-            takeScreenNotices(screen);
+        eventsTaken = (eventsTaken || watched[1].revents != 0) && takeScreenNotices(screen);
+        if (eventsTaken)
+            keepClaim(screen, claim);
     }
 }
 
@@ -212,8 +213,9 @@ int runDisplayGuardian(pid_t showPid) {
     if (!claimDesktop(screen, claim))
         return 1;
     handOverClaim(claim);
-    waitUntilEnded(show, screen);
-    // After an orderly end the show has given the claim back itself, and this finds it gone.
+    waitUntilEnded(show, screen, claim);
+    // After an orderly end the show has given the claim back itself, and this finds the screen as
+    // it was claimed.
     giveBackDesktop(screen, claim);
     closeScreenConnection(screen);
     return 0;

@@ -2,12 +2,16 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <optional>
 #include <vector>
 
+#include "platform/linux/guardian/guardian_process.h"
+#include "platform/linux/guardian/layout_limits.h"
 #include "platform/linux/guardian/published_layout.h"
+#include "platform/linux/guardian/window_owners.h"
 
 namespace {
 
@@ -15,17 +19,22 @@ namespace {
 constexpr const char* claimsName = "_OVELIN_DISPLAY_GUARDIANS";
 constexpr const char* layoutName = "_OVELIN_DESKTOP_LAYOUT";
 
-// Far beyond any real list or layout; a property longer than this is not ours.
-constexpr long longestProperty = 65536;
+// Far beyond the shows that run on one display at once; a longer list is not ours.
+constexpr long mostClaims = 32;
+// Far beyond any real layout (6 words, 8 for each CRTC and one for each of its outputs).
+constexpr long longestLayout = 4096;
 
-std::vector<uint32_t> readWords(Display* display, ::Window window, const char* name, Atom type) {
+// The property's 32-bit items of the type, at most `most`; nothing where it holds more, or is of
+// another type or format.
+std::vector<uint32_t> readWords(Display* display, ::Window window, const char* name, Atom type,
+                                long most) {
     Atom foundType;
     int format;
     unsigned long count, left;
     unsigned char* data = nullptr;
     std::vector<uint32_t> words;
-    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, longestProperty,
-                           False, type, &foundType, &format, &count, &left, &data) != Success)
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, most, False, type,
+                           &foundType, &format, &count, &left, &data) != Success)
         return words;
     // Xlib hands 32-bit items over as longs.
     if (foundType == type && format == 32 && left == 0) {
@@ -49,11 +58,33 @@ void writeWords(Display* display, ::Window window, const char* name, Atom type,
                     reinterpret_cast<const unsigned char*>(items.data()), int(items.size()));
 }
 
-// The layout that a listed window holds; nothing where the window has gone (its guardian with it)
-// or is not a claim.
-std::optional<ScreenLayout> heldLayout(Display* display, uint32_t token) {
-    const std::vector<uint32_t> words = readWords(display, token, layoutName, XA_CARDINAL);
-    return layoutFromWords(words.data(), words.size());
+// The listed windows that are live claims of guardians other than `own`: the first each live
+// guardian lists, the order kept.
+std::vector<uint32_t> otherLiveClaims(Display* display, pid_t own) {
+    const std::vector<uint32_t> listed =
+        readWords(display, DefaultRootWindow(display), claimsName, XA_WINDOW, mostClaims);
+    const std::vector<pid_t> owners = windowOwnerPids(display, listed);
+    std::vector<uint32_t> live;
+    std::vector<pid_t> guardians{own};
+    for (size_t i = 0; i < listed.size(); ++i) {
+        if (std::find(guardians.begin(), guardians.end(), owners[i]) == guardians.end() &&
+            isDisplayGuardianProcess(owners[i])) {
+            live.push_back(listed[i]);
+            guardians.push_back(owners[i]);
+        }
+    }
+    return live;
+}
+
+// The layout that a live claim's window holds, where the screen can have it.
+std::optional<ScreenLayout> heldLayout(ScreenConnection& screen, uint32_t token) {
+    const std::vector<uint32_t> words =
+        readWords(screen.display, token, layoutName, XA_CARDINAL, longestLayout);
+    std::optional<ScreenLayout> layout = layoutFromWords(words.data(), words.size());
+    ScreenLimits limits;
+    if (layout && !(readScreenLimits(screen, limits) && layoutFitsScreen(*layout, limits)))
+        layout.reset();
+    return layout;
 }
 
 } // namespace
@@ -62,10 +93,10 @@ bool claimDesktop(ScreenConnection& screen, DesktopClaim& claim) {
     Display* display = screen.display;
     const ::Window root = DefaultRootWindow(display);
     grabScreen(screen);
-    std::vector<uint32_t> claims = readWords(display, root, claimsName, XA_WINDOW);
+    std::vector<uint32_t> claims = otherLiveClaims(display, getpid());
     std::optional<ScreenLayout> desktop;
     for (uint32_t token : claims) {
-        desktop = heldLayout(display, token);
+        desktop = heldLayout(screen, token);
         if (desktop)
             break;
     }
@@ -77,36 +108,45 @@ bool claimDesktop(ScreenConnection& screen, DesktopClaim& claim) {
         attributes.override_redirect = True;
         claim.token = uint32_t(XCreateWindow(display, root, -1, -1, 1, 1, 0, 0, InputOnly,
                                              CopyFromParent, CWOverrideRedirect, &attributes));
+        claim.guardian = getpid();
         claim.desktop = *desktop;
         writeWords(display, claim.token, layoutName, XA_CARDINAL, layoutWords(claim.desktop));
         claims.push_back(claim.token);
         writeWords(display, root, claimsName, XA_WINDOW, claims);
+        XSelectInput(display, root, PropertyChangeMask);
+        XSelectInput(display, claim.token, PropertyChangeMask);
     }
     ungrabScreen(screen);
     return desktop.has_value();
 }
 
-void giveBackDesktop(ScreenConnection& screen, const DesktopClaim& claim) {
+void keepClaim(ScreenConnection& screen, const DesktopClaim& claim) {
     Display* display = screen.display;
     const ::Window root = DefaultRootWindow(display);
+    const std::vector<uint32_t> listed =
+        readWords(display, root, claimsName, XA_WINDOW, mostClaims);
+    const std::vector<uint32_t> layout = layoutWords(claim.desktop);
+    if (std::find(listed.begin(), listed.end(), claim.token) != listed.end() &&
+        readWords(display, claim.token, layoutName, XA_CARDINAL, longestLayout) == layout)
+        return;
     grabScreen(screen);
-    std::vector<uint32_t> claims = readWords(display, root, claimsName, XA_WINDOW);
-    const auto own = std::find(claims.begin(), claims.end(), claim.token);
-    if (own != claims.end()) {
-        claims.erase(own);
-        bool othersLive = false;
-        for (uint32_t token : claims)
-            othersLive = othersLive || heldLayout(display, token).has_value();
-        ScreenLayout now;
-        if (!othersLive) {
-            claims.clear();
-            if (readScreenLayout(screen, now)) {
-                const RestorePlan plan = planRestore(claim.desktop, now);
-                if (!nothingToRestore(plan))
-                    applyRestorePlan(screen, plan);
-            }
-        }
-        writeWords(display, root, claimsName, XA_WINDOW, claims);
+    std::vector<uint32_t> claims = otherLiveClaims(display, claim.guardian);
+    claims.push_back(claim.token);
+    writeWords(display, root, claimsName, XA_WINDOW, claims);
+    writeWords(display, claim.token, layoutName, XA_CARDINAL, layout);
+    ungrabScreen(screen);
+}
+
+void giveBackDesktop(ScreenConnection& screen, const DesktopClaim& claim) {
+    Display* display = screen.display;
+    grabScreen(screen);
+    const std::vector<uint32_t> others = otherLiveClaims(display, claim.guardian);
+    ScreenLayout now;
+    if (others.empty() && readScreenLayout(screen, now)) {
+        const RestorePlan plan = planRestore(claim.desktop, now);
+        if (!nothingToRestore(plan))
+            applyRestorePlan(screen, plan);
     }
+    writeWords(display, DefaultRootWindow(display), claimsName, XA_WINDOW, others);
     ungrabScreen(screen);
 }

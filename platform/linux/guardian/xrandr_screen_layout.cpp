@@ -67,9 +67,10 @@ int screenConnectionDescriptor(const ScreenConnection& screen) {
     return ConnectionNumber(screen.display);
 }
 
-void takeScreenNotices(ScreenConnection& screen) {
+bool takeScreenNotices(ScreenConnection& screen) {
     Display* display = screen.display;
-    while (XPending(display) > 0) {
+    bool taken = false;
+    for (; XPending(display) > 0; taken = true) {
         XEvent event;
         XNextEvent(display, &event);
         if (event.type != screen.randrEventBase + RRScreenChangeNotify)
@@ -80,6 +81,7 @@ void takeScreenNotices(ScreenConnection& screen) {
         screen.size = {DisplayWidth(display, number), DisplayHeight(display, number),
                        DisplayWidthMM(display, number), DisplayHeightMM(display, number)};
     }
+    return taken;
 }
 
 void endSilentlyWithTheServer() {
@@ -112,6 +114,33 @@ bool readScreenLayout(ScreenConnection& screen, ScreenLayout& layout) {
         layout.crtcs.push_back(
             {resources->crtcs[i], info->mode, info->x, info->y, info->width, info->height,
              info->rotation, std::vector<uint64_t>(info->outputs, info->outputs + info->noutput)});
+        XRRFreeCrtcInfo(info);
+    }
+    XRRFreeScreenResources(resources);
+    return true;
+}
+
+bool readScreenLimits(ScreenConnection& screen, ScreenLimits& limits) {
+    Display* display = screen.display;
+    const ::Window root = DefaultRootWindow(display);
+    limits = {};
+    if (!XRRGetScreenSizeRange(display, root, &limits.minWidth, &limits.minHeight, &limits.maxWidth,
+                               &limits.maxHeight))
+        return false;
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, root);
+    if (resources == nullptr)
+        return false;
+    for (int i = 0; i < resources->nmode; ++i) {
+        const XRRModeInfo& mode = resources->modes[i];
+        limits.modes.push_back({mode.id, mode.width, mode.height});
+    }
+    for (int i = 0; i < resources->ncrtc; ++i) {
+        XRRCrtcInfo* info = XRRGetCrtcInfo(display, resources, resources->crtcs[i]);
+        if (info == nullptr)
+            continue;
+        limits.crtcs.push_back(
+            {resources->crtcs[i], info->rotations,
+             std::vector<uint64_t>(info->possible, info->possible + info->npossible)});
         XRRFreeCrtcInfo(info);
     }
     XRRFreeScreenResources(resources);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/linux/guardian/layout_limits.h"
 #include "platform/linux/guardian/restore_plan.h"
 
 struct _XDisplay;
@@ -20,9 +21,10 @@ bool openScreenConnection(ScreenConnection& screen);
 void closeScreenConnection(ScreenConnection& screen);
 
 // The connection's descriptor, to wait on for the server's notices; takeScreenNotices handles
-// those that have come, without waiting.
+// those that have come, without waiting, and passes over every other event. Whether any event
+// had come.
 int screenConnectionDescriptor(const ScreenConnection& screen);
-void takeScreenNotices(ScreenConnection& screen);
+bool takeScreenNotices(ScreenConnection& screen);
 
 // From now on a connection to the server that breaks ends this process at once, with status 1
 // and without a word: the screen it would have restored has gone with the server.
@@ -35,6 +37,9 @@ void ungrabScreen(ScreenConnection& screen);
 
 // Reads the default screen's layout as it is now.
 bool readScreenLayout(ScreenConnection& screen, ScreenLayout& layout);
+
+// What the default screen can be set to.
+bool readScreenLimits(ScreenConnection& screen, ScreenLimits& limits);
 
 // Carries the plan out and waits until the server has done it; inside a grab, nobody sees the
 // screen half restored.

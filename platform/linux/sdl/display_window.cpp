@@ -259,7 +259,7 @@ WindowHandle createWindow(uint32_t extendedStyle, const char* className, const c
                           uint64_t parent) {
     if (registeredClass.className == nullptr || std::strcmp(registeredName, className) != 0)
         return nullptr;
-    if (parent != 0 && !isWindow(parent))
+    if (parent != 0 && foreignWindowProblem(parent) != nullptr)
         return nullptr;
     displayWindow.window = {registeredClass.procedure, nullptr, displayWindowKind};
     displayWindow.style = style;

@@ -1,6 +1,8 @@
-// Windows that other programs made: the root, whether one exists, and following one's size, end
-// and visibility, for a show that draws in a screensaver's window (and in its own).
+// Windows that other programs made: the root, whether a show can draw in one, and following one's
+// size, end and visibility, for a show that draws in a screensaver's window (and in its own).
 #include <X11/Xlib.h>
+
+#include <cstdio>
 
 #include "platform/linux/backend.h"
 #include "platform/window.h"
@@ -27,18 +29,30 @@ uint64_t desktopWindow() {
 
 // On a connection of its own, so that the error for a window that is not there reaches the
 // handler here and no other.
-bool isWindow(uint64_t id) {
+const char* foreignWindowProblem(uint64_t id) {
+    static char problem[120];
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
-        return false;
+        return "the display cannot be opened";
     requestFailed = false;
     int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(noteFailure);
     XWindowAttributes attributes;
     const bool found = XGetWindowAttributes(display, id, &attributes) != 0;
     XSync(display, False);
     XSetErrorHandler(previous);
+    const char* format = nullptr;
+    if (!found || requestFailed)
+        format = "there is no window 0x%llx on the display";
+    else if (attributes.c_class == InputOnly)
+        format = "the window 0x%llx is input-only: nothing can be drawn in it";
+    else if (attributes.visual->c_class != TrueColor && attributes.visual->c_class != DirectColor)
+        format = "the window 0x%llx has no true-colour visual, which OpenGL needs to draw in it";
+    // The visual is the connection's: looked at before it goes.
     XCloseDisplay(display);
-    return found && !requestFailed;
+    if (format == nullptr)
+        return nullptr;
+    std::snprintf(problem, sizeof problem, format, static_cast<unsigned long long>(id));
+    return problem;
 }
 
 // Another program may destroy its window at any moment, and the windows around it (a
