@@ -22,6 +22,7 @@ struct ShownSize {
 // Why a decode failed: a short text for the one line that reports it, such as "not found".
 struct PictureFailure {
     char reason[200];
+    bool notAPicture; // the file holds none of the formats the decoder takes
 };
 
 // Decodes a picture file (a relative name is taken from the working directory) for drawing at
@@ -35,8 +36,9 @@ struct PictureFailure {
 // a file above a size cap is refused before it is read. What the decode does in total, the blocks
 // decoded over all scans and the memory held, is bounded in proportion to the bytes the file
 // holds. False, with the reason in `failure`, for a file that is missing, not a regular file, too
-// big, not a picture the decoder takes, damaged (a decode that ends with a warning counts), or
-// costlier to decode than its bytes carry; nothing is then left to release.
+// big, not a picture the decoder takes (JPEG, PNG, WebP, HEIF, AVIF, GIF, told by the
+// content, not the name; notAPicture then says so), damaged (a decode that ends with a warning
+// counts), or costlier to decode than its bytes carry; nothing is then left to release.
 bool decodePicture(const char* fileName, ShownSize shown, DecodedPicture& picture,
                    PictureFailure& failure);
 

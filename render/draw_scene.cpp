@@ -6,9 +6,12 @@
 #include "core/scene.h"
 #include "render/draw_rolls.h"
 #include "render/render_state.h"
+#include "render/texture_ring.h"
 #include "render/textures.h"
 
 void drawScene() {
+    // A photo library's next picture, a piece at a time, before this frame draws.
+    refillTextureRing();
     // Background: the picture, unlit and opaque. Slot 0 binds the default texture, which has no
     // image, so the quad comes out white.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);

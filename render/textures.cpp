@@ -10,13 +10,20 @@
 #include <unistd.h>
 
 #include "core/display_config.h"
+#include "core/frame_loop.h"
+#include "picture/decode_aside.h"
 #include "picture/picture.h"
 #include "platform/warning_box.h"
+#include "render/texture_ring.h"
 
 TextureTable textureTable;
 bool warnsInBox = true;
+PictureSource pictureSource;
 
 namespace {
+
+// An end request came while a picture was decoding.
+bool loadingEnded;
 
 // The box names neither the file nor the cause; this line on stderr does.
 void reportFailure(const char* fileName, const PictureFailure& failure) {
@@ -32,12 +39,18 @@ void reportFailure(const char* fileName, const PictureFailure& failure) {
 int32_t loadTexture(WindowHandle, const char* fileName, int32_t index) {
     // The picture is decoded at the size it is drawn: the whole drawing area.
     const ShownSize shown{uint32_t(displayConfig.width), uint32_t(displayConfig.height)};
-    DecodedPicture picture;
-    PictureFailure failure;
-    if (!decodePicture(fileName, shown, picture, failure)) {
-        reportFailure(fileName, failure);
+    const auto decode = decodeAside(fileName, shown);
+    if (!serveMessagesUntil(decode->done)) {
+        loadingEnded = true;
         return 0;
     }
+    if (!decode->decoded) {
+        reportFailure(fileName, decode->failure);
+        return 0;
+    }
+    DecodedPicture picture = decode->picture;
+    decode->picture = {};
+    PictureFailure failure;
     size_t width = picture.width;
     size_t height = picture.height;
     size_t bufferBytes = width * height * 4;
@@ -71,8 +84,14 @@ int32_t loadTexture(WindowHandle, const char* fileName, int32_t index) {
 }
 
 void loadPictures(WindowHandle window) {
+    if (pictureSource.photoLibrary) {
+        startTextureRing();
+        return;
+    }
     for (int32_t slot = 0; slot < pictureCount; ++slot) {
         if (!loadTexture(window, pictureFileNames[slot], slot)) {
+            if (loadingEnded)
+                return;
             // One box whatever failed; the show goes on with the pictures that did load.
             if (warnsInBox)
                 showWarningBox(window, "Can't load texture image", "glInit - error !");

@@ -15,20 +15,40 @@ int printVersion() {
     return 0;
 }
 
+bool setOrder(CommandLine& commandLine, const char* value) {
+    constexpr struct {
+        const char* name;
+        PhotoOrder order;
+    } orders[] = {
+        {"shuffle", PhotoOrder::shuffled}, {"name", PhotoOrder::name}, {"date", PhotoOrder::date}};
+    for (const auto& known : orders) {
+        if (std::strcmp(known.name, value) == 0) {
+            commandLine.order = known.order;
+            return true;
+        }
+    }
+    return false;
+}
+
 // The single-dash spellings of --root and --window-id are xscreensaver's, which starts its hacks
 // with them.
 constexpr ProgramOption programOptions[] = {
     {"--fullscreen", nullptr, nullptr, "start the show full screen, without the dialog", nullptr,
-     Fullscreen},
+     Fullscreen, nullptr},
     {"--windowed", nullptr, nullptr, "start the show in a window, without the dialog", nullptr,
-     Windowed},
+     Windowed, nullptr},
     {"--root", "-root", nullptr, "screensaver: in $XSCREENSAVER_WINDOW, or the root", nullptr,
-     GivenWindow},
-    {"--window-id", "-window-id", "ID", "screensaver: in the X window ID", nullptr, GivenWindow},
+     GivenWindow, nullptr},
+    {"--window-id", "-window-id", "ID", "screensaver: in the X window ID", nullptr, GivenWindow,
+     nullptr},
     // For a settings dialog that passes every value after an option of its own.
-    {"--folder", nullptr, "FOLDER", "the pictures' folder, as FOLDER", nullptr, LaunchMode{}},
-    {"--help", "-h", nullptr, "print this help and exit", printHelp, LaunchMode{}},
-    {"--version", nullptr, nullptr, "print the version and exit", printVersion, LaunchMode{}},
+    {"--folder", nullptr, "FOLDER", "the pictures' folder, as FOLDER", nullptr, LaunchMode{},
+     nullptr},
+    {"--order", nullptr, "ORDER", "a photo library's order: shuffle (the default), name or date",
+     nullptr, LaunchMode{}, setOrder},
+    {"--help", "-h", nullptr, "print this help and exit", printHelp, LaunchMode{}, nullptr},
+    {"--version", nullptr, nullptr, "print the version and exit", printVersion, LaunchMode{},
+     nullptr},
 };
 
 const ProgramOption* findOption(const char* name) {
@@ -100,6 +120,13 @@ CommandLine parseCommandLine(int argc, const char* const* argv, const char* save
                 argument = argv[++i];
             }
         }
+        if (option != nullptr && option->set != nullptr) {
+            if (!option->set(commandLine, argument)) {
+                commandLine.error = quoted(argument) + " is not a value of " + quoted(option->name);
+                return commandLine;
+            }
+            continue;
+        }
         // A folder: on its own, or after --folder.
         if (option == nullptr || option->start == 0) {
             if (commandLine.folder != nullptr) {
@@ -146,6 +173,9 @@ void printUsage(std::FILE* stream) {
                "that asks for full screen or a window. Escape or closing the window ends the\n"
                "show. Without FOLDER the pictures are those of the working folder, and for a\n"
                "screensaver (--root, --window-id) the demo pictures installed with the program.\n"
+               "A FOLDER without Image1.jpg is a photo library: every picture under it, at any\n"
+               "depth (JPEG, PNG, WebP, HEIC, AVIF, GIF, told by content; hidden entries\n"
+               "skipped), shuffled, the folder looked at again at each round.\n"
                "\n"
                "Options:\n",
                stream);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "library/photo_round.h"
 #include "shell/launch_dialog.h"
 
 // The program's command line: `ovelin [OPTION...] [FOLDER]`. Some options run in place of the
@@ -17,10 +18,13 @@ struct ShowStart {
     uint64_t window; // GivenWindow: the window's id; 0 for the desktop's own window (the root)
 };
 
+struct CommandLine;
+
 // An option: its name and the other spelling it is known by (null for none), the name of the
 // value that follows it (null when it takes none), its line in the usage, and what it does: runs in
 // place of the show, returning the exit status; or, with no `run`, starts the show in `start`; or,
-// with neither, names the folder.
+// with `set`, sets how the show runs from its value (false when the value is none it takes); or,
+// with none of these, names the folder.
 struct ProgramOption {
     const char* name;
     const char* otherName;
@@ -28,6 +32,7 @@ struct ProgramOption {
     const char* summary;
     int (*run)();
     LaunchMode start;
+    bool (*set)(CommandLine& commandLine, const char* value);
 };
 
 // What a command line asks for.
@@ -35,6 +40,7 @@ struct CommandLine {
     const ProgramOption* option; // the option to run instead of the show; null for the show
     ShowStart start;             // how the show starts
     const char* folder;          // the folder whose pictures to show; null for the default one
+    PhotoOrder order;            // a photo library's order (--order); shuffled by default
     std::string error;           // why the command line is refused; empty when it is not
 };
 

@@ -4,9 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/pictures.h"
 #include "platform/process.h"
+#include "render/textures.h"
 #include "shell/command_line.h"
 #include "shell/program_entry.h"
 
@@ -40,6 +43,10 @@ int main(int argc, char** argv) {
                      std::strerror(errno));
         return 2;
     }
+    // A folder given without the first of the five named pictures is a photo library.
+    struct stat first;
+    if (commandLine.folder != nullptr && lstat(pictureFileNames[0], &first) != 0 && errno == ENOENT)
+        pictureSource = {true, commandLine.order};
     if (const AddressSpaceFit fit = fitAddressSpaceLimit(); !fit.fits) {
         std::fprintf(stderr,
                      "ovelin: not enough memory: the address space is limited to %llu MB (ulimit "

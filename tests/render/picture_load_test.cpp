@@ -176,12 +176,13 @@ const BadFile badFiles[] = {
     {"truncated", [] { writeBytes(truncated(makeJpeg(64, 64, noise))); },
      "Premature end of JPEG file"},
     {"corrupt_scan", [] { writeBytes(garbled(makeJpeg(64, 64, noise))); }, "Corrupt JPEG data..."},
-    {"png",
+    // Told by its content: a PNG, cut short in its header.
+    {"png_cut_short",
      [] {
          writeBytes({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0,  0, 13, 'I', 'H',
                      'D',  'R', 0,   0,   0,    16,   0,    0,    0, 16, 8, 6,  0});
      },
-     "Not a JPEG file: starts with 0x89 0x50"},
+     "truncated"},
     // Decompression bombs: a few hundred bytes that declare a picture of up to 16 GiB.
     {"baseline_declaring_65500x65500",
      [] { writeBytes(declaringSize(solidJpeg(16, 16, fileColours[0]), 65500, 65500)); },
