@@ -323,10 +323,6 @@ TEST_F(PictureLoad, UnusualButSoundJpegsLoad) {
 // photo (here smooth shading under a grain, 2.2 bits a pixel, 28 MB; its coefficients take
 // 300 MiB while it decodes).
 TEST_F(PictureLoad, AHundredMegapixelProgressivePhotoLoads) {
-    const auto photoLike = [](int x, int y) {
-        const int grain = int((unsigned(x * 7919 + y * 104729) * 2654435761u) >> 28);
-        return Rgba{x / 64 + grain, y / 48 + grain, (x + y) / 128 + grain, 255};
-    };
     const std::vector<uint8_t> photo = libjpegFile(12288, 8192, photoLike, {.progressive = true});
     std::printf("100 MP progressive: %zu bytes\n", photo.size());
     writeFile("Image1.jpg", photo);
