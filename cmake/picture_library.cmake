@@ -6,7 +6,9 @@ set(picture_sources
     decode_aside.cpp
     decode_picture.cpp
     decoded_pixels.cpp
+    exif_date.cpp
     exif_orientation.cpp
+    exif_tiff.cpp
     gif_decode.cpp
     heif_decode.cpp
     jpeg_decode.cpp

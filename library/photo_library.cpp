@@ -90,7 +90,7 @@ void loadRounds() {
     bool toldEmpty = false;
     for (;;) {
         startRound(library.round);
-        std::thread walker(walkPhotos, std::ref(library.round));
+        std::thread walker(walkPhotos, std::ref(library.round), library.order == PhotoOrder::date);
         int decoded = 0;
         PhotoEntry entry;
         while (nextPhoto(library.round, library.order, random, entry)) {

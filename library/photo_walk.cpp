@@ -7,7 +7,11 @@
 #include <vector>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include "picture/exif_date.h"
 
 namespace {
 
@@ -15,6 +19,7 @@ using FolderId = std::pair<dev_t, ino_t>;
 
 struct Walk {
     PhotoRound& round;
+    bool datesTaken;
     std::set<FolderId> folders; // walked already, or holding the walk's own folder
 };
 
@@ -38,8 +43,16 @@ void walkFolder(Walk& walk, const std::string& prefix) {
             if (walk.folders.insert({status.st_dev, status.st_ino}).second)
                 walkFolder(walk, path + "/");
         } else if (S_ISREG(status.st_mode)) {
+            int64_t taken = 0;
+            if (walk.datesTaken) {
+                const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    taken = dateTaken(fd);
+                    close(fd);
+                }
+            }
             addPhoto(walk.round,
-                     {path, int64_t(status.st_mtime), uint64_t(status.st_size),
+                     {path, taken != 0 ? taken : int64_t(status.st_mtime), uint64_t(status.st_size),
                       int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec});
         }
     }
@@ -47,8 +60,8 @@ void walkFolder(Walk& walk, const std::string& prefix) {
 
 } // namespace
 
-void walkPhotos(PhotoRound& round) {
-    Walk walk{round, {}};
+void walkPhotos(PhotoRound& round, bool datesTaken) {
+    Walk walk{round, datesTaken, {}};
     // The folder and every folder above it, up to the root: a link to one of them would walk the
     // library again, or much more than it.
     std::string up = ".";

@@ -7,5 +7,6 @@
 // and folders (a name that starts with '.') are passed over; links are followed, to files and to
 // folders, but no folder is walked twice (a link to one already walked, or to the folder itself
 // or one that holds it, such as .. or /, is passed over). Entries that cannot be read are passed
-// over silently: they are no picture the show could take.
-void walkPhotos(PhotoRound& round);
+// over silently: they are no picture the show could take. With `datesTaken`, each entry's time is
+// when its photo was taken (a JPEG's EXIF date), else when the file was last written.
+void walkPhotos(PhotoRound& round, bool datesTaken);

@@ -30,7 +30,7 @@ void link(const std::string& target, const std::string& path) {
 std::vector<std::string> walked() {
     PhotoRound round{};
     startRound(round);
-    walkPhotos(round);
+    walkPhotos(round, false);
     std::vector<std::string> paths;
     for (const PhotoEntry& entry : round.found)
         paths.push_back(entry.path);
@@ -41,7 +41,7 @@ std::vector<std::string> walked() {
 std::vector<std::string> handed(PhotoOrder order, unsigned seed) {
     PhotoRound round{};
     startRound(round);
-    walkPhotos(round);
+    walkPhotos(round, order == PhotoOrder::date);
     std::mt19937 random(seed);
     std::vector<std::string> paths;
     PhotoEntry entry;
@@ -176,6 +176,35 @@ TEST_F(Rounds, DateOrderFollowsTheFilesTimes) {
     }
     std::reverse(files.begin(), files.end());
     EXPECT_EQ(handed(PhotoOrder::date, 1), files);
+}
+
+// The start of a JPEG file whose EXIF data says when it was taken ("YYYY:MM:DD HH:MM:SS"), in
+// the EXIF directory that the first directory points to, little-endian.
+std::vector<uint8_t> takenAt(const char* when) {
+    std::vector<uint8_t> tiff = {'I', 'I', 42, 0, 8, 0, 0, 0,
+                                 // The first directory: one entry, the EXIF directory's offset.
+                                 1, 0, 0x69, 0x87, 4, 0, 1, 0, 0, 0, 26, 0, 0, 0, 0, 0, 0, 0,
+                                 // The EXIF directory: the original's date, 20 bytes at 44.
+                                 1, 0, 0x03, 0x90, 2, 0, 20, 0, 0, 0, 44, 0, 0, 0, 0, 0, 0, 0};
+    tiff.insert(tiff.end(), when, when + 20);
+    // The markers: the start of the image, the segment that holds the EXIF data, a scan's start.
+    const uint8_t segment[] = {
+        0xFF, 0xD8, 0xFF, 0xE1, uint8_t((tiff.size() + 8) >> 8), uint8_t(tiff.size() + 8), 'E', 'x',
+        'i',  'f',  0,    0};
+    std::vector<uint8_t> file(sizeof segment + tiff.size() + 2, 0xFF);
+    std::copy(segment, segment + sizeof segment, file.begin());
+    std::copy(tiff.begin(), tiff.end(), file.begin() + sizeof segment);
+    file.back() = 0xDA;
+    return file;
+}
+
+TEST_F(Rounds, DateOrderTakesTheExifDateBeforeTheFilesTime) {
+    writeBytes("a.jpg", takenAt("2001:06:01 12:00:00"));
+    writeBytes("b.jpg", takenAt("1999:12:31 23:59:59"));
+    touch("c.jpg");
+    const timespec times[2] = {{0, UTIME_OMIT}, {1100000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, "c.jpg", times, 0), 0);
+    EXPECT_EQ(handed(PhotoOrder::date, 1), (Paths{"b.jpg", "a.jpg", "c.jpg"}));
 }
 
 TEST_F(Rounds, AShuffledRoundHandsTheFirstFileFoundBeforeTheWalkEnds) {
