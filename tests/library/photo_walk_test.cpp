@@ -186,7 +186,8 @@ std::vector<uint8_t> takenAt(const char* when) {
                                  1, 0, 0x69, 0x87, 4, 0, 1, 0, 0, 0, 26, 0, 0, 0, 0, 0, 0, 0,
                                  // The EXIF directory: the original's date, 20 bytes at 44.
                                  1, 0, 0x03, 0x90, 2, 0, 20, 0, 0, 0, 44, 0, 0, 0, 0, 0, 0, 0};
-    tiff.insert(tiff.end(), when, when + 20);
+    tiff.resize(64);
+    std::copy(when, when + 20, tiff.begin() + 44);
     // The markers: the start of the image, the segment that holds the EXIF data, a scan's start.
     const uint8_t segment[] = {
         0xFF, 0xD8, 0xFF, 0xE1, uint8_t((tiff.size() + 8) >> 8), uint8_t(tiff.size() + 8), 'E', 'x',
