@@ -136,7 +136,7 @@ checkManPage() {
     for variable in DISPLAY XSCREENSAVER_WINDOW SDL_VIDEODRIVER; do
         grep -q "^       $variable\$" "$work/man.txt" || fail "ENVIRONMENT does not name $variable"
     done
-    grep -q "ovelin \[--fullscreen | --windowed\] \[FOLDER\]" "$work/man.txt" ||
+    grep -q "ovelin \[--fullscreen | --windowed\] \[--order ORDER\] \[FOLDER\]" "$work/man.txt" ||
         fail "no synopsis in the man page"
     grep -q -- "-h, --help" "$work/man.txt" || fail "the man page does not name -h"
     for option in --fullscreen --windowed "-root, --root" "-window-id, --window-id ID" \
