@@ -3,7 +3,7 @@
 # (-r -z) and xscreensaver's glslideshow on the same folders:
 #  - the time from the start to the first picture on the screen, and the peak memory 10 s later,
 #    for folders of 5, 1,000 and 100,000 photos (hard links of one 800 x 600 photo, in folders
-#    of 1,000), RUNS times each (default 3), min and median;
+#    of 1,000; a folder's first photo twice), RUNS times each (default 3), min and median;
 #  - the frame intervals of the show (worst and 99th percentile, from every presented frame as
 #    the step timer sees it, over 40 s with the show's clocks four times as fast, so that about
 #    24 pictures are loaded) while it loads photos of 0.5, 24 and 100 MP.
@@ -31,13 +31,15 @@ library() {
         rm -rf "$folder"
         mkdir -p "$folder"
         convert -size 800x600 plasma:fractal -quality 90 "$folder/photo.jpg"
-        i=1
-        while [ $i -lt "$1" ]; do
-            sub=$folder/$((i / 1000))
-            mkdir -p "$sub"
-            ln "$folder/photo.jpg" "$sub/IMG_$i.JPG"
-            i=$((i + 1))
-        done
+        # A file takes 65,000 links at most: a copy of the photo for each folder of 1,000, and
+        # perl's link, not a process a link.
+        perl -MFile::Copy -e '
+            my ($folder, $count) = @ARGV;
+            for (my $i = 1; $i < $count; ++$i) {
+                my $sub = "$folder/" . int($i / 1000);
+                if (!-d $sub) { mkdir $sub or die; copy("$folder/photo.jpg", "$sub/first.jpg") or die; }
+                link("$sub/first.jpg", "$sub/IMG_$i.JPG") or die;
+            }' "$folder" "$1"
         touch "$folder/done"
     fi
     echo "$folder"
@@ -68,7 +70,7 @@ litY=$((84 + 500))
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 printf '%-12s %8s %18s %18s %14s\n' program photos "first picture min" "median (ms)" "peak MiB"
-for count in 5 1000 100000; do
+for count in ${LIBRARY_BENCH_SIZES:-5 1000 100000}; do
     folder=$(library $count)
     for program in ovelin feh glslideshow; do
         : >"$work/times"
