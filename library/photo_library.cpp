@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -90,7 +91,14 @@ void loadRounds() {
     bool toldEmpty = false;
     for (;;) {
         startRound(library.round);
-        std::thread walker(walkPhotos, std::ref(library.round), library.order == PhotoOrder::date);
+        // Beside the decoding, or before it where no thread can be had.
+        std::thread walker;
+        try {
+            walker =
+                std::thread(walkPhotos, std::ref(library.round), library.order == PhotoOrder::date);
+        } catch (const std::system_error&) {
+            walkPhotos(library.round, library.order == PhotoOrder::date);
+        }
         int decoded = 0;
         PhotoEntry entry;
         while (nextPhoto(library.round, library.order, random, entry)) {
@@ -101,7 +109,8 @@ void loadRounds() {
                 ++decoded;
             }
         }
-        walker.join();
+        if (walker.joinable())
+            walker.join();
         if (decoded == 0) {
             if (!toldEmpty)
                 std::fprintf(stderr, "ovelin: no picture in %s: nothing to show\n",
@@ -120,7 +129,12 @@ void startPhotoLibrary(PhotoOrder order, ShownSize shown) {
     library.shown = shown;
     char folder[PATH_MAX];
     library.folder = printableName(getcwd(folder, sizeof folder) ? folder : "the working folder");
-    std::thread(loadRounds).detach();
+    try {
+        std::thread(loadRounds).detach();
+    } catch (const std::system_error& error) {
+        std::fprintf(stderr, "ovelin: the photo library cannot be loaded: %s\n", error.what());
+        library.settled.store(true);
+    }
 }
 
 void askForPhotos(int32_t count) {

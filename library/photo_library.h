@@ -15,7 +15,8 @@
 // file that is no picture is passed over silently; one that cannot be decoded, with one line on
 // stderr (once per file per run, its name's control bytes escaped), and it is not tried again
 // unless it changes. A round that finds no picture says so on stderr, once per run, and the next
-// walk comes a few seconds later. Called once, before any other call here.
+// walk comes a few seconds later. Where no thread can be had, one line says so and the library
+// stays empty. Called once, before any other call here.
 void startPhotoLibrary(PhotoOrder order, ShownSize shown);
 
 // The show has room for `count` more pictures.

@@ -22,7 +22,8 @@ struct DecodeAside {
     }
 };
 
-// Starts decoding fileName for `shown`. The record is the caller's and the thread's together: a
-// caller takes the picture by moving it out (leaving it empty), or stops waiting and lets the
-// record go, and whichever of the two lets go last frees it.
+// Starts decoding fileName for `shown` (decodes it before returning where no thread can be had).
+// The record is the caller's and the thread's together: a caller takes the picture by moving it out
+// (leaving it empty), or stops waiting and lets the record go, and whichever of the two lets go
+// last frees it.
 std::shared_ptr<DecodeAside> decodeAside(const char* fileName, ShownSize shown);
