@@ -4,9 +4,10 @@
 #  - the time from the start to the first picture on the screen, and the peak memory 10 s later,
 #    for folders of 5, 1,000 and 100,000 photos (hard links of one 800 x 600 photo, in folders
 #    of 1,000; a folder's first photo twice), RUNS times each (default 3), min and median;
-#  - the frame intervals of the show (worst and 99th percentile, from every presented frame as
-#    the step timer sees it, over 40 s with the show's clocks four times as fast, so that about
-#    24 pictures are loaded) while it loads photos of 0.5, 24 and 100 MP.
+#  - the frame intervals of the show (median, 99th percentile and worst, from every presented
+#    frame as the step timer sees it, over 60 s: about 8 pictures loaded) while it loads photos
+#    of 0.5, 24 and 100 MP, and beside them the five named pictures, with nothing to load.
+# LIBRARY_BENCH_SIZES, where set, names the folder sizes to measure (none: only the intervals).
 set -eu
 build=$(cd "$1" && pwd)
 runs=${2:-3}
@@ -18,7 +19,6 @@ fi
 ovelin=$build/shell/ovelin
 probe=$build/tests/support/x_probe
 timer=$build/bench/program/libstep_timer.so
-fastClock=$build/tests/program/libfast_clock.so
 work=$build/bench/program/library
 case=bench
 err=/dev/null
@@ -69,8 +69,9 @@ litY=$((84 + 500))
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-printf '%-12s %8s %18s %18s %14s\n' program photos "first picture min" "median (ms)" "peak MiB"
-for count in ${LIBRARY_BENCH_SIZES:-5 1000 100000}; do
+[ -z "${LIBRARY_BENCH_SIZES-x}" ] ||
+    printf '%-12s %8s %18s %18s %14s\n' program photos "first picture min" "median (ms)" "peak MiB"
+for count in ${LIBRARY_BENCH_SIZES-5 1000 100000}; do
     folder=$(library $count)
     for program in ovelin feh glslideshow; do
         : >"$work/times"
@@ -101,13 +102,19 @@ photo() {
     echo "$folder"
 }
 printf '\n%-24s %8s %12s %12s %12s\n' "photos loading" frames "median (ms)" "p99 (ms)" "worst (ms)"
-for size in 800x600 6000x4000 12288x8192; do
-    folder=$(photo ${size%x*} ${size#*x})
-    LD_LIBRARY_PATH=${fastClock%/*} LD_PRELOAD="${fastClock##*/} $timer" FAST_CLOCK=4 \
-        STEP_TIMER_FILE="$work/steps" "$ovelin" --windowed "$folder" 2>/dev/null &
+# The named five first: nothing loads while they show.
+for size in named 800x600 6000x4000 12288x8192; do
+    if [ $size = named ]; then
+        folder=$work/named
+        mkdir -p "$folder"
+        "$build/tools/demo_pictures/demo_pictures" "$folder"
+    else
+        folder=$(photo ${size%x*} ${size#*x})
+    fi
+    LD_PRELOAD=$timer STEP_TIMER_FILE="$work/steps" "$ovelin" --windowed "$folder" 2>/dev/null &
     pid=$!
     "$probe" lit $litX $litY 120 >/dev/null
-    sleep 40
+    sleep 60
     kill $pid
     wait $pid || true
     awk '$1 == "swap" { print $2 }' "$work/steps" | sort -n |
