@@ -44,8 +44,8 @@ constexpr ProgramOption programOptions[] = {
     // For a settings dialog that passes every value after an option of its own.
     {"--folder", nullptr, "FOLDER", "the pictures' folder, as FOLDER", nullptr, LaunchMode{},
      nullptr},
-    {"--order", nullptr, "ORDER", "a photo library's order: shuffle (the default), name or date",
-     nullptr, LaunchMode{}, setOrder},
+    {"--order", nullptr, "ORDER", "a photo library's order: shuffle, name or date", nullptr,
+     LaunchMode{}, setOrder},
     {"--help", "-h", nullptr, "print this help and exit", printHelp, LaunchMode{}, nullptr},
     {"--version", nullptr, nullptr, "print the version and exit", printVersion, LaunchMode{},
      nullptr},

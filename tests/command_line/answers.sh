@@ -38,6 +38,8 @@ expect 0 out '^Usage: ovelin \[OPTION\.\.\.\] \[FOLDER\]$' -h
 expect 0 out '^  -window-id, --window-id ID +screensaver: in the X window ID$' --help
 expect 0 out '^      --windowed +start the show in a window, without the dialog$' --help
 expect 0 out "^      --folder FOLDER +the pictures' folder, as FOLDER\$" --help
+expect 0 out "^      --order ORDER +a photo library's order: shuffle, name or date\$" --help
+expect 0 out '^A FOLDER without Image1.jpg is a photo library: every picture under it, at any$' --help
 expect 0 out '^screensaver \(--root, --window-id\) the demo pictures installed with the program\.$' --help
 expect 0 out "^ovelin $version\$" --version
 expect 0 out "^ovelin $version\$" folder --version

@@ -16,6 +16,7 @@ struct CommandLineCase {
     LaunchMode mode = LaunchMode{};     // how the show starts; 0 for the dialog
     uint64_t window = 0;                // for GivenWindow: the window; 0 for the desktop's own
     const char* saverWindow = nullptr;  // XSCREENSAVER_WINDOW; null when it is unset
+    PhotoOrder order = PhotoOrder::shuffled; // a photo library's order
 };
 
 const CommandLineCase commandLineCases[] = {
@@ -80,6 +81,29 @@ const CommandLineCase commandLineCases[] = {
     {{"--folder", "a", "b"}, nullptr, nullptr, "more than one folder: 'a' and 'b'"},
     {{"a", "--folder", "b"}, nullptr, nullptr, "more than one folder: 'a' and 'b'"},
     {{"--folder", "a", "--folder", "b"}, nullptr, nullptr, "more than one folder: 'a' and 'b'"},
+    // A photo library's order.
+    {{"--order", "name", "pictures"}, nullptr, "pictures", "", {}, 0, nullptr, PhotoOrder::name},
+    {{"pictures", "--order", "date"}, nullptr, "pictures", "", {}, 0, nullptr, PhotoOrder::date},
+    {{"--order", "shuffle"}, nullptr, nullptr, "", {}, 0, nullptr, PhotoOrder::shuffled},
+    {{"--windowed", "--order", "name"},
+     nullptr,
+     nullptr,
+     "",
+     Windowed,
+     0,
+     nullptr,
+     PhotoOrder::name},
+    {{"--order", "date", "--order", "name"},
+     nullptr,
+     nullptr,
+     "",
+     {},
+     0,
+     nullptr,
+     PhotoOrder::name},
+    {{"--order", "random"}, nullptr, nullptr, "'random' is not a value of '--order'"},
+    {{"--order", "Name"}, nullptr, nullptr, "'Name' is not a value of '--order'"},
+    {{"--order"}, nullptr, nullptr, "'--order' needs ORDER after it"},
     // Straight into the show, in either mode, with or without a folder on either side.
     {{"--fullscreen"}, nullptr, nullptr, "", Fullscreen},
     {{"--windowed"}, nullptr, nullptr, "", Windowed},
@@ -163,6 +187,7 @@ TEST_P(CommandLineReading, AsItsTableSays) {
         EXPECT_STREQ(commandLine.folder, c.folder);
         EXPECT_EQ(commandLine.start.mode, c.mode);
         EXPECT_EQ(commandLine.start.window, c.window);
+        EXPECT_EQ(commandLine.order, c.order);
     }
 }
 
