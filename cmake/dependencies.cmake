@@ -16,10 +16,11 @@ find_package(X11 REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
 pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
-pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
-# TurboJPEG's encoder, for the tools and tests that write JPEG files; libpng for the icon files.
+# The other picture libraries (pixman, libpng, libwebp, libheif, giflib), with the decoder's
+# sources; libpng writes the icon files too.
+include(${CMAKE_CURRENT_LIST_DIR}/picture_library.cmake)
+# TurboJPEG's encoder, for the tools and tests that write JPEG files.
 pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
-pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 # FLTK's own CMake package names a fluid binary the -dev package does not ship: the library alone.
 find_library(FLTK_LIBRARY fltk REQUIRED)
 add_library(FLTK::FLTK UNKNOWN IMPORTED)

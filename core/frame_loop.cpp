@@ -47,3 +47,20 @@ void runFrameLoop(DeviceContext deviceContext) {
         }
     } while (frameLoop.message.code != WM_QUIT);
 }
+
+bool serveMessagesUntil(const std::atomic<bool>& done) {
+    // How often `done` is looked at while no event comes: well within the time an end may take.
+    const int64_t lookEvery = counterFrequency() / 100;
+    Message message;
+    while (!done.load()) {
+        if (!takeMessage(message)) {
+            waitEventsUntil(counterNow() + lookEvery);
+        } else if (message.code == WM_QUIT) {
+            postMessage(message.window, WM_QUIT, message.wParam, message.lParam);
+            return false;
+        } else {
+            dispatchMessage(message);
+        }
+    }
+    return true;
+}

@@ -5,10 +5,15 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <unistd.h>
 
+#include <libheif/heif.h>
+
+#include "picture/decoded_pixels.h"
 #include "picture/exif_orientation.h"
+#include "picture/format_decoders.h"
 #include "picture/jpeg_decode.h"
 #include "picture/picture_file.h"
 #include "picture/resize.h"
@@ -96,6 +101,53 @@ bool turnUpright(DecodedPicture& picture, Orientation orientation, PictureFailur
     return true;
 }
 
+// The formats, told by the file's first bytes whatever its name.
+enum class Format { unknown, jpeg, png, webp, heif, gif };
+
+Format sniffFormat(int fd) {
+    uint8_t head[32] = {};
+    const ssize_t got = pread(fd, head, sizeof head, 0);
+    const size_t length = got > 0 ? size_t(got) : 0;
+    auto startsWith = [&](size_t at, const char* text) {
+        const size_t n = std::strlen(text);
+        return at + n <= length && std::memcmp(head + at, text, n) == 0;
+    };
+    if (length >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF)
+        return Format::jpeg;
+    if (startsWith(0, "\x89PNG\r\n\x1A\n"))
+        return Format::png;
+    if (startsWith(0, "RIFF") && startsWith(8, "WEBP"))
+        return Format::webp;
+    if (startsWith(0, "GIF87a") || startsWith(0, "GIF89a"))
+        return Format::gif;
+    // An ISO media file: libheif knows which brands are pictures (a video is not one).
+    const heif_filetype_result heif = heif_check_filetype(head, int(length));
+    if (heif == heif_filetype_yes_supported || heif == heif_filetype_yes_unsupported)
+        return Format::heif;
+    return Format::unknown;
+}
+
+bool decodeStored(int fd, uint64_t fileBytes, ShownSize shown, DecodedPicture& picture,
+                  Orientation& orientation, PictureFailure& failure) {
+    orientation = upright;
+    switch (sniffFormat(fd)) {
+    case Format::jpeg:
+        return decodeJpeg(fd, fileBytes, shown, picture, orientation, failure);
+    case Format::png:
+        return decodePng(fd, fileBytes, picture, failure);
+    case Format::webp:
+        return decodeWebp(fd, fileBytes, picture, failure);
+    case Format::heif:
+        return decodeHeif(fd, fileBytes, picture, failure);
+    case Format::gif:
+        return decodeGif(fd, fileBytes, picture, failure);
+    case Format::unknown:
+        break;
+    }
+    failure.notAPicture = true;
+    return failBecause(failure, "not a picture (JPEG, PNG, WebP, HEIF, AVIF or GIF)");
+}
+
 } // namespace
 
 bool decodePicture(const char* fileName, ShownSize shown, DecodedPicture& picture,
@@ -106,7 +158,7 @@ bool decodePicture(const char* fileName, ShownSize shown, DecodedPicture& pictur
         return false;
     }
     Orientation orientation = upright;
-    bool decoded = decodeJpeg(fd, fileBytes, shown, picture, orientation, failure);
+    bool decoded = decodeStored(fd, fileBytes, shown, picture, orientation, failure);
     close(fd);
     if (!decoded) {
         return false;

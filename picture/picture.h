@@ -30,6 +30,7 @@ struct ShownSize {
 // Why a decode failed: a short text for the one line that reports it, such as "not found".
 struct PictureFailure {
     char reason[200];
+    bool notAPicture; // the file holds none of the formats the decoder takes
 };
 
 // Decodes a picture file (a relative name is taken from the working directory) for drawing at
@@ -45,8 +46,9 @@ struct PictureFailure {
 // decoded over all scans and the memory held, is bounded in proportion to the bytes of the file
 // that the decoder reads (nothing after the end of the picture counts). False, with the reason in
 // `failure`, for a file that is missing, not a regular file, too big, not a picture the decoder
-// takes, damaged (a decode that ends with a warning counts), cut short ("truncated"), or costlier
-// to decode than its bytes carry; nothing is then left to release.
+// takes (JPEG, PNG, WebP, HEIF, AVIF, GIF, told by the content, not the name; notAPicture then
+// says so), damaged (a decode that ends with a warning counts), cut short ("truncated"), or
+// costlier to decode than its bytes carry; nothing is then left to release.
 bool decodePicture(const char* fileName, ShownSize shown, DecodedPicture& picture,
                    PictureFailure& failure);
 

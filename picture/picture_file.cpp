@@ -75,3 +75,21 @@ int openPictureFile(const char* fileName, uint64_t& fileBytes, PictureFailure& f
     fileBytes = uint64_t(status.st_size);
     return fd;
 }
+
+bool readPictureFile(int fd, uint64_t fileBytes, std::vector<uint8_t>& bytes,
+                     PictureFailure& failure) {
+    bytes.resize(size_t(fileBytes));
+    size_t have = 0;
+    while (have < bytes.size()) {
+        const ssize_t got = pread(fd, bytes.data() + have, bytes.size() - have, off_t(have));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            std::snprintf(failure.reason, sizeof failure.reason, "%s",
+                          got < 0 ? std::strerror(errno) : "shorter than its size said");
+            return false;
+        }
+        have += size_t(got);
+    }
+    return true;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "picture/picture.h"
 
@@ -13,3 +14,8 @@ inline constexpr uint64_t maxPictureFileBytes = uint64_t{256} << 20;
 // FIFO, a device, or a symlink to either is refused from its status, and the open itself does
 // not wait for a writer. Returns the descriptor and the file's size, or -1 with the reason.
 int openPictureFile(const char* fileName, uint64_t& fileBytes, PictureFailure& failure);
+
+// Reads the whole of the picture file open on `fd`, fileBytes long, into `bytes`, for a decoder
+// that takes the file from memory. False, with the reason, when it cannot be read whole.
+bool readPictureFile(int fd, uint64_t fileBytes, std::vector<uint8_t>& bytes,
+                     PictureFailure& failure);

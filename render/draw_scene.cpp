@@ -7,6 +7,7 @@
 #include "render/draw_rolls.h"
 #include "render/render_state.h"
 #include "render/still_layer.h"
+#include "render/texture_ring.h"
 #include "render/textures.h"
 
 namespace {
@@ -93,6 +94,8 @@ bool drawOverStillLayer() {
 } // namespace
 
 void drawScene() {
+    // A photo library's next picture, a piece at a time, before this frame draws.
+    refillTextureRing();
     // Pictures made for a smaller screen than the drawing area now covers are made again first.
     followShownArea();
     // Over the layer, nothing is drawn that would not change a pixel.

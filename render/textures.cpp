@@ -11,16 +11,23 @@
 #include <unistd.h>
 
 #include "core/display_config.h"
+#include "core/frame_loop.h"
 #include "core/printable_name.h"
+#include "picture/decode_aside.h"
 #include "picture/picture.h"
 #include "platform/warning_box.h"
 #include "render/drawing_viewport.h"
+#include "render/texture_ring.h"
 
 TextureTable textureTable;
 PictureFit pictureFit = Stretch;
 bool warnsInBox = true;
+PictureSource pictureSource;
 
 namespace {
+
+// An end request came while a picture was decoding.
+bool loadingEnded;
 
 // The box names neither the file nor the cause; this line on stderr does. The reason may hold a
 // name too (where a dangling link points).
@@ -47,12 +54,18 @@ ShownSize shownArea() {
 
 int32_t loadTexture(WindowHandle, const char* fileName, int32_t index) {
     // The picture is decoded at the size it is drawn: the drawing area as the screen shows it.
-    DecodedPicture picture;
-    PictureFailure failure;
-    if (!decodePicture(fileName, shownArea(), picture, failure)) {
-        reportFailure(fileName, failure);
+    const auto decode = decodeAside(fileName, shownArea());
+    if (!serveMessagesUntil(decode->done)) {
+        loadingEnded = true;
         return 0;
     }
+    if (!decode->decoded) {
+        reportFailure(fileName, decode->failure);
+        return 0;
+    }
+    DecodedPicture picture = decode->picture;
+    decode->picture = {};
+    PictureFailure failure;
     size_t width = picture.width;
     size_t height = picture.height;
     size_t bufferBytes = width * height * 4;
@@ -90,8 +103,14 @@ int32_t loadTexture(WindowHandle, const char* fileName, int32_t index) {
 
 void loadPictures(WindowHandle window) {
     textureTable.madeFor = shownArea();
+    if (pictureSource.photoLibrary) {
+        startTextureRing();
+        return;
+    }
     for (int32_t slot = 0; slot < pictureCount; ++slot) {
         if (!loadTexture(window, pictureFileNames[slot], slot)) {
+            if (loadingEnded)
+                return;
             // One box whatever failed; the show goes on with the pictures that did load.
             if (warnsInBox)
                 showWarningBox(window, "Can't load texture image", "glInit - error !");
@@ -101,6 +120,9 @@ void loadPictures(WindowHandle window) {
 }
 
 void followShownArea() {
+    // A photo library's ring makes each picture at the size shown as it comes round.
+    if (pictureSource.photoLibrary)
+        return;
     const ShownSize now = shownArea();
     if (now.width <= textureTable.madeFor.width && now.height <= textureTable.madeFor.height)
         return;

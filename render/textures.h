@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/pictures.h"
+#include "library/photo_round.h"
 #include "picture/picture.h"
 #include "platform/queue.h"
 
@@ -33,7 +34,9 @@ ShownSize shownArea();
 // texture's first row; the picture's proportions go into the slot's shape. A slot that holds a
 // name keeps it and takes the new image. Returns 1 once the name is in the slot, 0 (slot
 // untouched) when the file cannot be decoded or its pixels cannot be held; a 0 comes with one
-// line on stderr naming the file, the working directory and the reason.
+// line on stderr naming the file, the working directory and the reason. The decode runs on a
+// thread of its own while this one serves messages; a WM_QUIT taken meanwhile gives 0 with no
+// line (see loadPictures).
 // Needs a current GL context; leaves 2D texturing on and the new texture bound. `window` is for
 // a decoder that needs one; ours does not.
 int32_t loadTexture(WindowHandle window, const char* fileName, int32_t index);
@@ -43,12 +46,25 @@ int32_t loadTexture(WindowHandle window, const char* fileName, int32_t index);
 // above a locked screen, waiting for a click that nobody can give.
 extern bool warnsInBox;
 
+// Where the pictures come from: the five named files of the working folder (pictureFileNames),
+// or, where photoLibrary is set before the pictures load, every picture under it.
+struct PictureSource {
+    bool photoLibrary;
+    PhotoOrder order;
+};
+
+extern PictureSource pictureSource;
+
 // Loads the pictures (pictureFileNames) from the working directory into their slots, stopping at
 // the first that fails; that failure shows one warning box above `window` (where warnsInBox) and
-// returns when the user has dismissed it.
+// returns when the user has dismissed it. A photo library instead fills the slots as a ring
+// (render/texture_ring.h): its first picture now, the others while the show runs. Each decode
+// runs beside the thread's messages: an end request (WM_QUIT) during the loading stops it at
+// once, with no box, and is left for the frame loop, which then ends before its first frame.
 void loadPictures(WindowHandle window);
 
 // Where the drawing area is now shown larger, in either direction, than the pictures were made
 // for, loads each picture that loaded again at the size it is shown (the named five, between
-// frames), and keeps what a slot held where its file fails now. Does nothing otherwise.
+// frames), and keeps what a slot held where its file fails now. Does nothing otherwise, nor for a
+// photo library, whose ring makes each picture at the size shown as it comes round.
 void followShownArea();

@@ -64,6 +64,21 @@ void takeFrameRate(CommandLine& commandLine, const char* value) {
     commandLine.start.frameRate = static_cast<float>(rate);
 }
 
+void takeOrder(CommandLine& commandLine, const char* name) {
+    const struct {
+        const char* name;
+        PhotoOrder order;
+    } orders[] = {
+        {"shuffle", PhotoOrder::shuffled}, {"name", PhotoOrder::name}, {"date", PhotoOrder::date}};
+    for (const auto& order : orders) {
+        if (std::strcmp(order.name, name) == 0) {
+            commandLine.order = order.order;
+            return;
+        }
+    }
+    commandLine.error = "'--order' takes shuffle, name or date, not " + quoted(name);
+}
+
 // The single-dash spellings of --root and --window-id are xscreensaver's, which starts its hacks
 // with them.
 constexpr ProgramOption programOptions[] = {
@@ -83,6 +98,8 @@ constexpr ProgramOption programOptions[] = {
      takeFolderOption},
     {"--fit", nullptr, "HOW", "pictures: stretch, fit (shape kept), fill (crop)", nullptr,
      LaunchMode{}, takeFit},
+    {"--order", nullptr, "ORDER", "a photo library's order: shuffle, name or date", nullptr,
+     LaunchMode{}, takeOrder},
     {"--help", "-h", nullptr, "print this help and exit", printHelp, LaunchMode{}, nullptr},
     {"--version", nullptr, nullptr, "print the version and exit", printVersion, LaunchMode{},
      nullptr},
@@ -204,6 +221,9 @@ void printUsage(std::FILE* stream) {
                "screensaver (--root, --window-id) those of xscreensaver's image folder\n"
                "(imageDirectory in ~/.xscreensaver), else the demo pictures installed with the\n"
                "program. A FOLDER of ~ or ~/... is taken from $HOME.\n"
+               "A FOLDER without Image1.jpg is a photo library: every picture under it, at any\n"
+               "depth (JPEG, PNG, WebP, HEIC, AVIF, GIF, told by content; hidden entries\n"
+               "skipped), shuffled, the folder looked at again at each round.\n"
                "\n"
                "Options:\n",
                stream);

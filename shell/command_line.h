@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "library/photo_round.h"
 #include "picture/picture_fit.h"
 #include "shell/launch_dialog.h"
 
@@ -44,6 +45,7 @@ struct CommandLine {
     // file in it.
     bool folderMayBeFile;
     PictureFit fit;    // how the pictures are laid into the drawing area; 0 when not said
+    PhotoOrder order;  // a photo library's order (--order); shuffled by default
     std::string error; // why the command line is refused; empty when it is not
 };
 

@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/pictures.h"
 #include "core/printable_name.h"
 #include "platform/process.h"
 #include "render/textures.h"
@@ -40,8 +42,12 @@ int main(int argc, char** argv) {
                      ""});
         return 2;
     }
-    // The folder's five named pictures, not a photo library.
-    pictureFit = chosenFit(commandLine.fit, false);
+    // A folder given, or found for a screensaver, without the first of the five named pictures is
+    // a photo library.
+    struct stat first;
+    if (folder && lstat(pictureFileNames[0], &first) != 0 && errno == ENOENT)
+        pictureSource = {true, commandLine.order};
+    pictureFit = chosenFit(commandLine.fit, pictureSource.photoLibrary);
     if (const AddressSpaceFit fit = fitAddressSpaceLimit(); !fit.fits) {
         tellFailure({"not enough memory: the address space is limited to " +
                          std::to_string(fit.limitMegabytes) +

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <vector>
 
 // jpeglib.h needs FILE and size_t before it.
@@ -30,6 +31,13 @@ struct Call {
     long long start, nanoseconds;
 };
 std::vector<Call> calls;
+// The pictures are decoded on threads of their own.
+std::mutex callsLock;
+
+void record(const Call& call) {
+    std::lock_guard<std::mutex> hold(callsLock);
+    calls.push_back(call);
+}
 
 struct Report {
     Report() {
@@ -40,6 +48,7 @@ struct Report {
         FILE* file = path ? std::fopen(path, "w") : nullptr;
         if (!file)
             return;
+        std::lock_guard<std::mutex> hold(callsLock);
         for (const Call& call : calls)
             std::fprintf(file, "%s %lld %lld\n", call.name, call.start, call.nanoseconds);
         std::fclose(file);
@@ -51,7 +60,7 @@ struct Timer {
     const char* name;
     long long start = nowNanoseconds();
     ~Timer() {
-        calls.push_back({name, start, nowNanoseconds() - start});
+        record({name, start, nowNanoseconds() - start});
     }
 };
 
@@ -68,7 +77,7 @@ int XNextEvent(Display* display, XEvent* event) {
     static const auto library = next(XNextEvent, "XNextEvent");
     const int result = library(display, event);
     if (event->type == ButtonRelease)
-        calls.push_back({"click", nowNanoseconds(), 0});
+        record({"click", nowNanoseconds(), 0});
     return result;
 }
 

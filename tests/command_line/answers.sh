@@ -42,6 +42,8 @@ expect 0 out '^      --windowed +start the show in a window, without the dialog$
 expect 0 out "^      --folder FOLDER +the pictures' folder, as FOLDER\$" --help
 expect 0 out "^screensaver \(--root, --window-id\) those of xscreensaver's image folder\$" --help
 expect 0 out '^      --fit HOW +pictures: stretch, fit \(shape kept\), fill \(crop\)$' --help
+expect 0 out "^      --order ORDER +a photo library's order: shuffle, name or date\$" --help
+expect 0 out '^A FOLDER without Image1.jpg is a photo library: every picture under it, at any$' --help
 expect 0 out "^ovelin $version\$" --version
 expect 0 out "^ovelin $version\$" folder --version
 expect 2 err "^ovelin: unknown option '--no-such-option'\$" --no-such-option

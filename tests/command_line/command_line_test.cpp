@@ -17,6 +17,7 @@ struct CommandLineCase {
     uint64_t window = 0;                // for GivenWindow: the window; 0 for the desktop's own
     const char* saverWindow = nullptr;  // XSCREENSAVER_WINDOW; null when it is unset
     float frameRate = 0;                // --fps; 0 for the show's own
+    PhotoOrder order = PhotoOrder::shuffled; // a photo library's order
 };
 
 const CommandLineCase commandLineCases[] = {
@@ -88,6 +89,34 @@ const CommandLineCase commandLineCases[] = {
     {{"--folder", "a", "b"}, nullptr, nullptr, "more than one folder: 'a' and 'b'"},
     {{"a", "--folder", "b"}, nullptr, nullptr, "more than one folder: 'a' and 'b'"},
     {{"--folder", "a", "--folder", "b"}, nullptr, nullptr, "more than one folder: 'a' and 'b'"},
+    // A photo library's order.
+    {{"--order", "name", "pictures"}, nullptr, "pictures", "", {}, 0, nullptr, 0, PhotoOrder::name},
+    {{"pictures", "--order", "date"}, nullptr, "pictures", "", {}, 0, nullptr, 0, PhotoOrder::date},
+    {{"--order", "shuffle"}, nullptr, nullptr, "", {}, 0, nullptr, 0, PhotoOrder::shuffled},
+    {{"--windowed", "--order", "name"},
+     nullptr,
+     nullptr,
+     "",
+     Windowed,
+     0,
+     nullptr,
+     0,
+     PhotoOrder::name},
+    {{"--order", "date", "--order", "name"},
+     nullptr,
+     nullptr,
+     "",
+     {},
+     0,
+     nullptr,
+     0,
+     PhotoOrder::name},
+    {{"--order", "random"},
+     nullptr,
+     nullptr,
+     "'--order' takes shuffle, name or date, not 'random'"},
+    {{"--order", "Name"}, nullptr, nullptr, "'--order' takes shuffle, name or date, not 'Name'"},
+    {{"--order"}, nullptr, nullptr, "'--order' needs ORDER after it"},
     // Straight into the show, in either mode, with or without a folder on either side.
     {{"--fullscreen"}, nullptr, nullptr, "", Fullscreen},
     {{"--windowed"}, nullptr, nullptr, "", Windowed},
@@ -205,6 +234,7 @@ TEST_P(CommandLineReading, AsItsTableSays) {
         EXPECT_EQ(commandLine.start.mode, c.mode);
         EXPECT_EQ(commandLine.start.window, c.window);
         EXPECT_EQ(commandLine.start.frameRate, c.frameRate);
+        EXPECT_EQ(commandLine.order, c.order);
     }
 }
 

@@ -51,13 +51,13 @@ checkManPage() {
     for variable in DISPLAY XSCREENSAVER_WINDOW SDL_VIDEODRIVER; do
         grep -q "^       $variable\$" "$work/man.txt" || fail "ENVIRONMENT does not name $variable"
     done
-    grep -q "ovelin \[--fullscreen | --windowed\] \[--fit HOW\] \[FOLDER\]" "$work/man.txt" ||
+    grep -q "ovelin \[--fullscreen | --windowed\] \[OPTION...\] \[FOLDER\]" "$work/man.txt" ||
         fail "no synopsis in the man page"
-    grep -q "ovelin --root | --window-id ID \[--fit HOW\] \[--folder FOLDER | FOLDER\]" "$work/man.txt" ||
+    grep -q "ovelin --root | --window-id ID \[OPTION...\] \[--folder FOLDER | FOLDER\]" "$work/man.txt" ||
         fail "no synopsis of the screensaver in the man page"
     grep -q -- "-h, --help" "$work/man.txt" || fail "the man page does not name -h"
     for option in --fullscreen --windowed "-root, --root" "-window-id, --window-id ID" \
-        "--fps N" "--folder FOLDER" "--fit HOW"; do
+        "--fps N" "--folder FOLDER" "--fit HOW" "--order ORDER"; do
         grep -qxF -- "       $option" "$work/man.txt" || fail "the man page does not name $option"
     done
     grep -qx "   As a screensaver" "$work/man.txt" || fail "the man page does not tell of the screensaver"

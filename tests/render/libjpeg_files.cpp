@@ -42,6 +42,11 @@ std::vector<uint8_t> encode(int width, int height, int components, J_COLOR_SPACE
 
 } // namespace
 
+Rgba photoLike(int x, int y) {
+    const int grain = int((unsigned(x * 7919 + y * 104729) * 2654435761u) >> 28);
+    return Rgba{x / 64 + grain, y / 48 + grain, (x + y) / 128 + grain, 255};
+}
+
 std::vector<uint8_t> libjpegFile(int width, int height, const PixelSource& pixel,
                                  LibjpegOptions options) {
     const int components = options.grey ? 1 : 3;

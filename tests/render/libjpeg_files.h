@@ -21,6 +21,9 @@ struct LibjpegOptions {
 std::vector<uint8_t> libjpegFile(int width, int height, const PixelSource& pixel,
                                  LibjpegOptions options = {});
 
+// A pixel of a picture that compresses as a camera's photo does: gentle gradients under grain.
+Rgba photoLike(int x, int y);
+
 // Ink amounts, 0 (none) to 255 (full), as a print workflow means them.
 struct Ink {
     int c, m, y, k;

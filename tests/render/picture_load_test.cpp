@@ -222,12 +222,13 @@ const BadFile badFiles[] = {
      },
      "truncated"},
     {"corrupt_scan", [] { writeBytes(garbled(makeJpeg(64, 64, noise))); }, "Corrupt JPEG data..."},
-    {"png",
+    // Told by its content: a PNG, cut short in its header.
+    {"png_cut_short",
      [] {
          writeBytes({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0,  0, 13, 'I', 'H',
                      'D',  'R', 0,   0,   0,    16,   0,    0,    0, 16, 8, 6,  0});
      },
-     "Not a JPEG file: starts with 0x89 0x50"},
+     "truncated"},
     // Decompression bombs: a few hundred bytes that declare a picture of up to 16 GiB.
     {"baseline_declaring_65500x65500",
      [] { writeBytes(declaringSize(solidJpeg(16, 16, fileColours[0]), 65500, 65500)); },
@@ -394,10 +395,6 @@ TEST_F(PictureLoad, UnusualButSoundJpegsLoad) {
 // photo (here smooth shading under a grain, 2.2 bits a pixel, 28 MB; its coefficients take
 // 300 MiB while it decodes).
 TEST_F(PictureLoad, AHundredMegapixelProgressivePhotoLoads) {
-    const auto photoLike = [](int x, int y) {
-        const int grain = int((unsigned(x * 7919 + y * 104729) * 2654435761u) >> 28);
-        return Rgba{x / 64 + grain, y / 48 + grain, (x + y) / 128 + grain, 255};
-    };
     const std::vector<uint8_t> photo = libjpegFile(12288, 8192, photoLike, {.progressive = true});
     std::printf("100 MP progressive: %zu bytes\n", photo.size());
     writeFile("Image1.jpg", photo);

@@ -1,0 +1,125 @@
+#!/bin/sh
+# library_bench.sh BUILD_DIR [RUNS]: a photo library under a fresh 1024x768 Xvfb, beside feh
+# (-r -z) and xscreensaver's glslideshow on the same folders:
+#  - the time from the start to the first picture on the screen, and the peak memory 10 s later,
+#    for folders of 5, 1,000 and 100,000 photos (hard links of one 800 x 600 photo, in folders
+#    of 1,000; a folder's first photo twice), RUNS times each (default 3), min and median;
+#  - the frame intervals of the show (median, 99th percentile and worst, from every presented
+#    frame as the step timer sees it, over 60 s: about 8 pictures loaded) while it loads photos
+#    of 0.5, 24 and 100 MP, and beside them the five named pictures, with nothing to load.
+# LIBRARY_BENCH_SIZES, where set, names the folder sizes to measure (none: only the intervals).
+set -eu
+build=$(cd "$1" && pwd)
+runs=${2:-3}
+here=$(cd "$(dirname "$0")" && pwd)
+if [ -z "${DISPLAY:-}" ] || [ "${LIBRARY_BENCH_INSIDE:-}" != 1 ]; then
+    LIBRARY_BENCH_INSIDE=1 exec "$here/../../tests/support/with-display" xvfb 1024x768 none \
+        sh "$0" "$build" "$runs"
+fi
+ovelin=$build/shell/ovelin
+probe=$build/tests/support/x_probe
+timer=$build/bench/program/libstep_timer.so
+work=$build/bench/program/library
+case=bench
+err=/dev/null
+. "$here/../../tests/support/desktop.sh"
+
+# library COUNT: a folder of COUNT photos, made once.
+library() {
+    folder=$work/$1
+    if [ ! -f "$folder/done" ]; then
+        rm -rf "$folder"
+        mkdir -p "$folder"
+        convert -size 800x600 plasma:fractal -quality 90 "$folder/photo.jpg"
+        # A file takes 65,000 links at most: a copy of the photo for each folder of 1,000, and
+        # perl's link, not a process a link.
+        perl -MFile::Copy -e '
+            my ($folder, $count) = @ARGV;
+            for (my $i = 1; $i < $count; ++$i) {
+                my $sub = "$folder/" . int($i / 1000);
+                if (!-d $sub) { mkdir $sub or die; copy("$folder/photo.jpg", "$sub/first.jpg") or die; }
+                link("$sub/first.jpg", "$sub/IMG_$i.JPG") or die;
+            }' "$folder" "$1"
+        touch "$folder/done"
+    fi
+    echo "$folder"
+}
+
+# glslideshow takes its pictures where xscreensaver's settings say: a home of its own.
+home=$work/home
+mkdir -p "$home"
+
+# start PROGRAM FOLDER: starts PROGRAM on FOLDER in an 800 x 600 window centred on the screen.
+start() {
+    case $1 in
+    ovelin) "$ovelin" --windowed "$2" 2>/dev/null & ;;
+    feh) feh -r -z -g 800x600+112+84 "$2" 2>/dev/null & ;;
+    glslideshow)
+        printf 'imageDirectory: %s\n' "$2" >"$home/.xscreensaver"
+        rm -rf "$home/.cache"
+        HOME=$home /usr/libexec/xscreensaver/glslideshow -geometry 800x600+112+84 2>/dev/null &
+        ;;
+    esac
+    pid=$!
+}
+
+# A point of the 800 x 600 window, black until its first picture.
+litX=$((112 + 400))
+litY=$((84 + 500))
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+[ -z "${LIBRARY_BENCH_SIZES-x}" ] ||
+    printf '%-12s %8s %18s %18s %14s\n' program photos "first picture min" "median (ms)" "peak MiB"
+for count in ${LIBRARY_BENCH_SIZES-5 1000 100000}; do
+    folder=$(library $count)
+    for program in ovelin feh glslideshow; do
+        : >"$work/times"
+        : >"$work/memory"
+        for run in $(seq "$runs"); do
+            begun=$(date +%s%N)
+            start $program "$folder"
+            lit=$("$probe" lit $litX $litY 120) || lit=
+            [ -z "$lit" ] || echo $(((lit - begun) / 1000000)) >>"$work/times"
+            sleep 10
+            awk '/VmHWM/ { print int($2 / 1024) }' /proc/$pid/status >>"$work/memory"
+            kill $pid 2>/dev/null
+            wait $pid 2>/dev/null || true
+        done
+        printf '%-12s %8d %18s %18s %14s\n' $program $count "$(sort -n "$work/times" | head -1)" \
+            "$(median <"$work/times")" "$(median <"$work/memory")"
+    done
+done
+
+# Frame intervals while pictures load: every presented frame's start, as the step timer has it.
+photo() {
+    file=$work/photo-$1x$2.jpg
+    [ -f "$file" ] || "$build/tests/render/write_large_photo" "$file" "$1" "$2"
+    folder=$work/photos-$1x$2
+    rm -rf "$folder"
+    mkdir -p "$folder"
+    for n in 1 2 3 4 5 6; do ln "$file" "$folder/IMG_000$n.JPG"; done
+    echo "$folder"
+}
+printf '\n%-24s %8s %12s %12s %12s\n' "photos loading" frames "median (ms)" "p99 (ms)" "worst (ms)"
+# The named five first: nothing loads while they show.
+for size in named 800x600 6000x4000 12288x8192; do
+    if [ $size = named ]; then
+        folder=$work/named
+        mkdir -p "$folder"
+        "$build/tools/demo_pictures/demo_pictures" "$folder"
+    else
+        folder=$(photo ${size%x*} ${size#*x})
+    fi
+    LD_PRELOAD=$timer STEP_TIMER_FILE="$work/steps" "$ovelin" --windowed "$folder" 2>/dev/null &
+    pid=$!
+    "$probe" lit $litX $litY 120 >/dev/null
+    sleep 60
+    kill $pid
+    wait $pid || true
+    awk '$1 == "swap" { print $2 }' "$work/steps" | sort -n |
+        awk 'NR > 1 { print ($1 - last) / 1e6 } { last = $1 }' | sort -n >"$work/intervals"
+    awk -v name="$size" '{ v[NR] = $1 } END {
+        printf "%-24s %8d %12.1f %12.1f %12.1f\n", name, NR, v[int((NR + 1) / 2)],
+            v[int(NR * 0.99)], v[NR] }' "$work/intervals"
+done

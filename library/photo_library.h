@@ -1,0 +1,35 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "library/photo_round.h"
+#include "picture/picture.h"
+
+// A photo library: the pictures under the working folder, walked and decoded on threads of their
+// own, beside the show. The show asks for as many pictures as it has room for and takes each when
+// it is ready; nothing here waits on the show or makes a GL call.
+
+// Starts walking the working folder and decoding its pictures for `shown`, in `order`, round
+// after round: each round walks the folder again, so new files join and removed ones leave. A
+// file that is no picture is passed over silently; one that cannot be decoded, with one line on
+// stderr (once per file per run, its name's control bytes escaped), and it is not tried again
+// unless it changes. A round that finds no picture says so on stderr, once per run, and the next
+// walk comes a few seconds later. Where no thread can be had, one line says so and the library
+// stays empty. Called once, before any other call here.
+void startPhotoLibrary(PhotoOrder order, ShownSize shown);
+
+// The pictures decoded from now on are made for `shown` (the screen's drawing area has changed
+// size); those decoded already keep theirs.
+void setPhotoSize(ShownSize shown);
+
+// The show has room for `count` more pictures.
+void askForPhotos(int32_t count);
+
+// Moves the oldest picture that is ready into `picture` (the caller releases it); false, and
+// `picture` untouched, when none is. Never waits.
+bool takePhoto(DecodedPicture& picture);
+
+// Becomes true once a first picture is ready, or a whole round has found none: what the first
+// frame waits for.
+const std::atomic<bool>& photoLibrarySettled();

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "picture/picture.h"
+
+// A decodePicture run on a thread of its own, so that the caller's thread stays free to serve the
+// desktop (an end request among them) however long the decode takes.
+struct DecodeAside {
+    std::string fileName;
+    ShownSize shown;
+    DecodedPicture picture; // read once `done` is true
+    PictureFailure failure; // read once `done` is true
+    bool decoded;           // read once `done` is true
+    std::atomic<bool> done;
+
+    // A picture nobody took goes with the record.
+    ~DecodeAside() {
+        releasePicture(picture);
+    }
+};
+
+// Starts decoding fileName for `shown` (decodes it before returning where no thread can be had).
+// The record is the caller's and the thread's together: a caller takes the picture by moving it out
+// (leaving it empty), or stops waiting and lets the record go, and whichever of the two lets go
+// last frees it.
+std::shared_ptr<DecodeAside> decodeAside(const char* fileName, ShownSize shown);

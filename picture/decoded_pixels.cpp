@@ -1,0 +1,52 @@
+#include "picture/decoded_pixels.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+uint64_t pixelBytesAllowed(uint64_t fileBytes) {
+    return std::min(uint64_t{1} << 30, (uint64_t{32} << 20) + 128 * fileBytes);
+}
+
+bool pixelsAllowed(uint64_t width, uint64_t height, uint64_t fileBytes, PictureFailure& failure) {
+    if (width == 0 || height == 0)
+        return failBecause(failure, "declares %llu x %llu pixels", (unsigned long long)width,
+                           (unsigned long long)height);
+    // Each side fits 32 bits before they are multiplied.
+    if (width > 0xFFFFFFFF || height > 0xFFFFFFFF ||
+        width * height * 4 > pixelBytesAllowed(fileBytes))
+        return failBecause(failure, "declares %llu x %llu pixels in only %llu bytes",
+                           (unsigned long long)width, (unsigned long long)height,
+                           (unsigned long long)fileBytes);
+    return true;
+}
+
+bool allocatePicture(uint32_t width, uint32_t height, DecodedPicture& picture,
+                     PictureFailure& failure) {
+    auto* pixels = static_cast<uint8_t*>(std::malloc(size_t(width) * height * 4));
+    if (pixels == nullptr)
+        return failBecause(failure, "out of memory for %u x %u pixels", width, height);
+    picture = {width, height, width * 4, pixels, pixels};
+    return true;
+}
+
+void putOnBlack(DecodedPicture& picture) {
+    for (uint32_t y = 0; y < picture.height; ++y) {
+        auto* pixel = const_cast<uint8_t*>(picture.pixels) + size_t(y) * picture.pitch;
+        for (uint32_t x = 0; x < picture.width; ++x, pixel += 4) {
+            const unsigned alpha = pixel[3];
+            for (int c = 0; c < 3; ++c)
+                pixel[c] = uint8_t((pixel[c] * alpha + 127) / 255);
+            pixel[3] = 0xFF;
+        }
+    }
+}
+
+bool failBecause(PictureFailure& failure, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(failure.reason, sizeof failure.reason, format, arguments);
+    va_end(arguments);
+    return false;
+}

@@ -1,0 +1,91 @@
+// HEIF (HEIC) and AVIF files through libheif, which decodes from the whole file in memory with
+// libde265 for HEVC and dav1d or libaom for AV1.
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include <libheif/heif.h>
+
+#include "picture/decoded_pixels.h"
+#include "picture/format_decoders.h"
+#include "picture/picture_file.h"
+
+namespace {
+
+bool failed(heif_error error, const char* what, PictureFailure& failure) {
+    if (error.code == heif_error_Ok)
+        return false;
+    failBecause(failure, "%s: %s", what, error.message ? error.message : "libheif failed");
+    return true;
+}
+
+// The primary image, decoded with its cropping, turns and mirroring, copied into `picture` in
+// blue, green, red, alpha.
+bool decodePrimary(heif_context* context, uint64_t fileBytes, DecodedPicture& picture,
+                   PictureFailure& failure) {
+    heif_image_handle* handle = nullptr;
+    if (failed(heif_context_get_primary_image_handle(context, &handle), "no primary image",
+               failure))
+        return false;
+    heif_image* image = nullptr;
+    heif_decoding_options* options = heif_decoding_options_alloc();
+    options->convert_hdr_to_8bit = 1;
+    options->strict_decoding = 1;
+    const bool decoded = pixelsAllowed(uint64_t(std::max(0, heif_image_handle_get_width(handle))),
+                                       uint64_t(std::max(0, heif_image_handle_get_height(handle))),
+                                       fileBytes, failure) &&
+                         !failed(heif_decode_image(handle, &image, heif_colorspace_RGB,
+                                                   heif_chroma_interleaved_RGBA, options),
+                                 "cannot be decoded", failure);
+    heif_decoding_options_free(options);
+    heif_image_handle_release(handle);
+    if (!decoded)
+        return false;
+    int stride = 0;
+    const uint8_t* rgba = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+    const int width = heif_image_get_width(image, heif_channel_interleaved);
+    const int height = heif_image_get_height(image, heif_channel_interleaved);
+    const bool copied = rgba != nullptr && width > 0 && height > 0 &&
+                        pixelsAllowed(uint64_t(width), uint64_t(height), fileBytes, failure) &&
+                        allocatePicture(uint32_t(width), uint32_t(height), picture, failure);
+    if (copied) {
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* from = rgba + size_t(y) * size_t(stride);
+            uint8_t* to = const_cast<uint8_t*>(picture.pixels) + size_t(y) * picture.pitch;
+            for (int x = 0; x < width; ++x, from += 4, to += 4) {
+                to[0] = from[2];
+                to[1] = from[1];
+                to[2] = from[0];
+                to[3] = from[3];
+            }
+        }
+    } else if (failure.reason[0] == '\0') {
+        failBecause(failure, "libheif gave no pixels");
+    }
+    heif_image_release(image);
+    return copied;
+}
+
+} // namespace
+
+bool decodeHeif(int fd, uint64_t fileBytes, DecodedPicture& picture, PictureFailure& failure) {
+    std::vector<uint8_t> bytes;
+    if (!readPictureFile(fd, fileBytes, bytes, failure))
+        return false;
+    heif_context* context = heif_context_alloc();
+    if (context == nullptr)
+        return failBecause(failure, "libheif cannot be set up");
+    picture = {};
+    failure.reason[0] = '\0';
+    // Each side within what the pixel bound could ever let through, before libheif allocates.
+    heif_context_set_maximum_image_size_limit(context, 1 << 15);
+    const bool decoded = !failed(heif_context_read_from_memory_without_copy(context, bytes.data(),
+                                                                            bytes.size(), nullptr),
+                                 "damaged or cut short", failure) &&
+                         decodePrimary(context, fileBytes, picture, failure);
+    heif_context_free(context);
+    if (decoded)
+        putOnBlack(picture);
+    return decoded;
+}

@@ -1,0 +1,90 @@
+// PNG files through libpng, read from the file a buffer at a time.
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include <png.h>
+#include <unistd.h>
+
+#include "picture/decoded_pixels.h"
+#include "picture/format_decoders.h"
+
+namespace {
+
+struct PngRead {
+    int fd;
+    PictureFailure* failure;
+};
+
+void readBytes(png_structp png, png_bytep data, size_t length) {
+    auto* read = static_cast<PngRead*>(png_get_io_ptr(png));
+    while (length > 0) {
+        const ssize_t got = ::read(read->fd, data, length);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            png_error(png, "truncated");
+        data += got;
+        length -= size_t(got);
+    }
+}
+
+void fail(png_structp png, png_const_charp message) {
+    if (auto* read = static_cast<PngRead*>(png_get_io_ptr(png)))
+        failBecause(*read->failure, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void ignoreWarning(png_structp, png_const_charp) {}
+
+} // namespace
+
+bool decodePng(int fd, uint64_t fileBytes, DecodedPicture& picture, PictureFailure& failure) {
+    PngRead read{fd, &failure};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, fail, ignoreWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return failBecause(failure, "libpng cannot be set up");
+    }
+    // Only plain data here: a longjmp skips every destructor.
+    picture = {};
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        releasePicture(picture);
+        return false;
+    }
+    png_set_read_fn(png, &read, readBytes);
+    // Text and other ancillary chunks are read for nothing but their memory: capped.
+    png_set_chunk_malloc_max(png, 8 << 20);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (!pixelsAllowed(width, height, fileBytes, failure)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    // Every kind of PNG to 8-bit blue, green, red, alpha.
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_bgr(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (!allocatePicture(width, height, picture, failure)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    auto* pixels = const_cast<uint8_t*>(picture.pixels);
+    for (int pass = 0; pass < passes; ++pass) {
+        for (png_uint_32 y = 0; y < height; ++y)
+            png_read_row(png, pixels + size_t(y) * picture.pitch, nullptr);
+    }
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    putOnBlack(picture);
+    return true;
+}

@@ -1,0 +1,192 @@
+#!/bin/sh
+# library_run.sh OVELIN X_PROBE DEMO_PICTURES WRITE_LARGE_PHOTO FAST_CLOCK SEND_CLOSE_REQUEST
+# WORKDIR CASE: runs the
+# program on the X display in DISPLAY (tests/support/with-display) on a folder made for CASE:
+#   tree: a photo library of every format and every kind of noise, shown; each picture that
+#     cannot be read told once on stderr, nothing said of the rest; a photo added while it runs
+#     is shown without a restart.
+#   empty: a library with no picture: one line, the white background.
+#   named: the five named pictures beside other photos: the five are the show, as ever.
+#   end-KIND-ENDING: an end (TERM, escape, close) while the pictures load, of the five named ones
+#     (KIND named, windowed), of a library (library, windowed), or of the named ones full screen
+#     (fullscreen, on a desktop with real modes): the show ends while a second show, started
+#     before it on the same pictures, still loads them; the desktop is as it was.
+set -eu
+ovelin=$1
+probe=$2
+demoPictures=$3
+writeLargePhoto=$4
+fastClock=$5
+sendClose=$6
+work=$7
+case=$8
+rm -rf "$work"
+mkdir -p "$work/pictures"
+pictures=$work/pictures
+err=$work/err.txt
+pid=
+reference=
+. "$(dirname "$0")/../support/desktop.sh"
+
+cleanUp() {
+    for process in $pid $reference; do kill -9 $process 2>/dev/null || true; done
+}
+trap cleanUp EXIT
+
+# start ARGUMENT...: the program on the pictures' folder, its clocks four times as fast.
+start() {
+    LD_LIBRARY_PATH=${fastClock%/*} LD_PRELOAD=${fastClock##*/} FAST_CLOCK=4 \
+        "$ovelin" "$@" "$pictures" 2>"$err" &
+    pid=$!
+}
+
+# ends SECONDS: the program ends, with status 0, within SECONDS.
+ends() {
+    within "$1" eval '! kill -0 $pid 2>/dev/null' || fail "still running $1 s after its end"
+    status=0
+    wait $pid || status=$?
+    pid=
+    [ $status -eq 0 ] || fail "exit status $status"
+}
+
+windowed() {
+    window=$("$probe" find "$showTitle" 30) || fail "no display window"
+    fitted
+}
+
+# said COUNT PATTERN: stderr has COUNT lines that match PATTERN.
+said() {
+    [ "$(grep -c -- "$2" "$err" || true)" -eq "$1" ] ||
+        fail "$(grep -c -- "$2" "$err" || true) lines like '$2' on stderr, not $1"
+}
+
+# A picture of every format, black (x_probe tells black from the white of an empty slot), and
+# every kind of noise a photo folder holds.
+makeTree() {
+    cd "$pictures"
+    mkdir -p 2023/summer Phone .thumbnails .git/objects
+    convert -size 64x48 xc:black IMG_0001.JPG
+    convert -size 64x48 xc:black -interlace JPEG 2023/DSC_1201.jpg
+    convert -size 64x48 xc:black P1000001.jpeg
+    convert -size 64x48 xc:black -colors 2 PNG8:2023/summer/palette.png
+    convert -size 64x48 xc:black -depth 16 -colorspace gray Phone/grey16.png
+    convert -size 64x48 xc:black -alpha set -channel A -fx 0.5 Phone/alpha.png
+    convert -size 64x48 xc:black Screenshot.webp
+    convert -size 64x48 xc:black -define webp:lossless=true 2023/lossless.webp
+    convert -delay 10 -size 64x48 xc:black xc:red animated.webp
+    convert -size 64x48 xc:black Phone/IMG_0002.HEIC
+    convert -size 64x48 xc:black Phone/photo.avif
+    convert -delay 10 -size 64x48 xc:black xc:red animated.gif
+    convert -size 64x48 xc:black PNG:png-named.jpg
+    # Noise: silent.
+    echo notes >notes.txt
+    printf 'x' >Thumbs.db
+    echo '<x:xmpmeta/>' >IMG_0001.xmp
+    convert -size 64x48 xc:red .thumbnails/hidden.jpg
+    convert -size 64x48 xc:red .git/objects/hidden.png
+    ln -s .. up
+    ln -s / root
+    ln -s 2023 again
+    ln -s gone.jpg dangling.jpg
+    # Pictures that cannot be read: a line each. One name holds a control byte.
+    head -c 120 IMG_0001.JPG >truncated.jpg
+    : >empty.JPG
+    head -c 100 Phone/grey16.png >"$(printf 'cut\033.png')"
+    cd - >/dev/null
+}
+
+checkTree() {
+    makeTree
+    start --windowed
+    windowed
+    showing black
+    # Every file has been tried once the show has gone round, which the added photo shows.
+    "$demoPictures" "$work"
+    cp "$work/Image1.jpg" "$pictures/2023/summer/added later.jpg"
+    showing sunset
+    said 1 'truncated.jpg in .*: .*passed over'
+    said 1 'empty.JPG in .*: empty, passed over'
+    said 1 'cut\\x1B.png in .*: truncated, passed over'
+    [ "$(wc -l <"$err")" -eq 3 ] || fail "more than the three lines of the bad files"
+    input key Escape
+    ends 10
+}
+
+checkEmpty() {
+    echo notes >"$pictures/notes.txt"
+    mkdir "$pictures/.hidden"
+    "$demoPictures" "$pictures/.hidden"
+    start --windowed
+    windowed
+    showing white
+    within 10 grep -q "no picture in .*pictures: nothing to show" "$err" || fail "no line"
+    said 1 "no picture in"
+    input key Escape
+    ends 10
+}
+
+checkNamed() {
+    "$demoPictures" "$pictures"
+    convert -size 64x48 xc:black "$pictures/IMG_0001.JPG"
+    mkdir "$pictures/more"
+    convert -size 64x48 xc:black "$pictures/more/photo.png"
+    start --windowed
+    windowed
+    showing sunset
+    [ ! -s "$err" ] || fail "something said"
+    input key Escape
+    ends 10
+}
+
+# The five named pictures, or a library's pictures, each a photo that takes a while to decode.
+makeSlowPictures() {
+    "$writeLargePhoto" "$pictures/slow.jpg" 12288 8192
+    for n in 1 2 3 4 5; do
+        ln "$pictures/slow.jpg" "$pictures/Image$n.jpg"
+    done
+    rm "$pictures/slow.jpg"
+    if [ "$1" = library ]; then
+        mkdir "$pictures/photos"
+        for n in 1 2 3 4 5; do mv "$pictures/Image$n.jpg" "$pictures/photos/IMG_000$n.JPG"; done
+    fi
+}
+
+# A second show on the same pictures, on the root window, started first: while it draws nothing,
+# the screen outside the first show's window stays as the snapshot has it.
+startReference() {
+    "$probe" snapshot "$work/before.png"
+    "$ovelin" --root "$pictures" 2>/dev/null &
+    reference=$!
+}
+
+checkEndDuringLoading() {
+    kind=$1 ending=$2
+    makeSlowPictures "$kind"
+    desktop=$("$probe" screen)
+    [ "$kind" = fullscreen ] || startReference
+    start --$([ "$kind" = fullscreen ] && echo fullscreen || echo windowed)
+    window=$("$probe" find "$showTitle" 30) || fail "no display window"
+    case $ending in
+    escape) input key Escape ;;
+    close) "$sendClose" "$window" ;;
+    *) kill -"$ending" $pid ;;
+    esac
+    ends 30
+    if [ -n "$reference" ]; then
+        "$probe" same "$work/before.png" 10 ||
+            fail "the other show drew before this one ended: the end waited for the loading"
+    fi
+    within 5 eval '[ "$("$probe" screen)" = "$desktop" ]' || fail "screen $("$probe" screen), not $desktop"
+    "$probe" gone "$showTitle" 5 || fail "a display window is left"
+}
+
+case $case in
+tree) checkTree ;;
+empty) checkEmpty ;;
+named) checkNamed ;;
+end-*)
+    rest=${case#end-}
+    checkEndDuringLoading "${rest%%-*}" "${rest#*-}"
+    ;;
+*) fail "no case $case" ;;
+esac
