@@ -106,7 +106,7 @@ checkTree() {
     showing sunset
     said 1 'truncated.jpg in .*: .*passed over'
     said 1 'empty.JPG in .*: empty, passed over'
-    said 1 'cut\\x1B.png in .*: truncated, passed over'
+    said 1 'cut\\x1b.png in .*: truncated, passed over'
     [ "$(wc -l <"$err")" -eq 3 ] || fail "more than the three lines of the bad files"
     input key Escape
     ends 10
