@@ -18,15 +18,12 @@ demoPictures=$3
 writeLargePhoto=$4
 fastClock=$5
 sendClose=$6
-work=$7
-case=$8
-rm -rf "$work"
-mkdir -p "$work/pictures"
-pictures=$work/pictures
-err=$work/err.txt
-pid=
-reference=
 . "$(dirname "$0")/../support/desktop.sh"
+newCase "$7"
+case=$8
+pictures=$work/pictures
+mkdir "$pictures"
+reference=
 
 cleanUp() {
     for process in $pid $reference; do kill -9 $process 2>/dev/null || true; done
