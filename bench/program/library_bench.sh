@@ -48,7 +48,8 @@ library() {
     echo "$folder"
 }
 
-# glslideshow takes its pictures where xscreensaver's settings say: a home of its own.
+# glslideshow takes its pictures where xscreensaver's settings say, a home of its own, through
+# xscreensaver-getimage, which it finds on the PATH: without either it shows colour bars.
 home=$work/home
 mkdir -p "$home"
 
@@ -63,10 +64,10 @@ start() {
     ovelin) $measured "$ovelin" --windowed "$folder" "$@" 2>/dev/null & ;;
     feh) feh -r -z -g 800x600+112+84 "$folder" 2>/dev/null & ;;
     glslideshow)
-        printf 'imageDirectory: %s\n' "$folder" >"$home/.xscreensaver"
+        printf 'imageDirectory: %s\nchooseRandomImages: True\n' "$folder" >"$home/.xscreensaver"
         rm -rf "$home/.cache"
-        HOME=$home $measured /usr/libexec/xscreensaver/glslideshow -geometry 800x600+112+84 "$@" \
-            2>/dev/null &
+        PATH=/usr/libexec/xscreensaver:$PATH HOME=$home $measured \
+            /usr/libexec/xscreensaver/glslideshow -geometry 800x600+112+84 "$@" 2>/dev/null &
         ;;
     esac
     pid=$!
