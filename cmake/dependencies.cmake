@@ -16,8 +16,8 @@ find_package(X11 REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
 pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
-# The other picture libraries (pixman, libpng, libwebp, libheif, giflib), with the decoder's
-# sources; libpng writes the icon files too.
+# The other picture libraries (pixman, libpng, libwebp, libheif, giflib, libtiff), with the
+# decoder's sources; libpng writes the icon files too.
 include(${CMAKE_CURRENT_LIST_DIR}/picture_library.cmake)
 # TurboJPEG's encoder, for the tools and tests that write JPEG files.
 pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)

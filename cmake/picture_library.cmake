@@ -17,6 +17,7 @@ set(picture_sources
     picture_fit.cpp
     pixman_resize.cpp
     png_decode.cpp
+    tiff_decode.cpp
     webp_decode.cpp)
 list(TRANSFORM picture_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/../picture/)
 
@@ -27,5 +28,6 @@ pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp libwebpdemux)
 pkg_check_modules(HEIF REQUIRED IMPORTED_TARGET libheif)
 pkg_check_modules(GIF REQUIRED IMPORTED_TARGET libgif)
+pkg_check_modules(TIFF REQUIRED IMPORTED_TARGET libtiff-4)
 set(picture_libraries PkgConfig::PIXMAN PkgConfig::PNG PkgConfig::WEBP PkgConfig::HEIF
-                      PkgConfig::GIF Threads::Threads)
+                      PkgConfig::GIF PkgConfig::TIFF Threads::Threads)

@@ -102,7 +102,7 @@ bool turnUpright(DecodedPicture& picture, Orientation orientation, PictureFailur
 }
 
 // The formats, told by the file's first bytes whatever its name.
-enum class Format { unknown, jpeg, png, webp, heif, gif };
+enum class Format { unknown, jpeg, png, webp, heif, gif, tiff };
 
 Format sniffFormat(int fd) {
     uint8_t head[32] = {};
@@ -120,6 +120,13 @@ Format sniffFormat(int fd) {
         return Format::webp;
     if (startsWith(0, "GIF87a") || startsWith(0, "GIF89a"))
         return Format::gif;
+    // TIFF's byte order, then 42 in it (43 for BigTIFF).
+    const bool intel = startsWith(0, "II"), motorola = startsWith(0, "MM");
+    if (length >= 4 && (intel || motorola)) {
+        const unsigned version = intel ? head[2] | head[3] << 8 : head[2] << 8 | head[3];
+        if (version == 42 || version == 43)
+            return Format::tiff;
+    }
     // An ISO media file: libheif knows which brands are pictures (a video is not one).
     const heif_filetype_result heif = heif_check_filetype(head, int(length));
     if (heif == heif_filetype_yes_supported || heif == heif_filetype_yes_unsupported)
@@ -141,11 +148,13 @@ bool decodeStored(int fd, uint64_t fileBytes, ShownSize shown, DecodedPicture& p
         return decodeHeif(fd, fileBytes, picture, failure);
     case Format::gif:
         return decodeGif(fd, fileBytes, picture, failure);
+    case Format::tiff:
+        return decodeTiff(fd, fileBytes, picture, orientation, failure);
     case Format::unknown:
         break;
     }
     failure.notAPicture = true;
-    return failBecause(failure, "not a picture (JPEG, PNG, WebP, HEIF, AVIF or GIF)");
+    return failBecause(failure, "not a picture (JPEG, PNG, WebP, HEIF, AVIF, GIF or TIFF)");
 }
 
 } // namespace

@@ -2,12 +2,13 @@
 
 #include <cstdint>
 
+#include "picture/exif_orientation.h"
 #include "picture/picture.h"
 
 // The decoders of the formats besides JPEG. Each decodes the file open on `fd` (fileBytes long)
-// into freshly allocated pixels at the picture's own size, upright and opaque, and answers false,
-// with the reason and nothing held, for a file it cannot decode whole (damaged, cut short, of a
-// kind its library does not take) or whose declared size its bytes cannot carry
+// into freshly allocated pixels at the picture's own size, upright (but for TIFF) and opaque, and
+// answers false, with the reason and nothing held, for a file it cannot decode whole (damaged, cut
+// short, of a kind its library does not take) or whose declared size its bytes cannot carry
 // (pixelBytesAllowed). None of them ever ends the process or lets its library do so.
 
 // PNG through libpng: every colour type and depth, transparency laid over black.
@@ -21,3 +22,8 @@ bool decodeHeif(int fd, uint64_t fileBytes, DecodedPicture& picture, PictureFail
 
 // GIF through giflib: the first frame on its canvas.
 bool decodeGif(int fd, uint64_t fileBytes, DecodedPicture& picture, PictureFailure& failure);
+
+// TIFF through libtiff: the first page, as stored, in `orientation` the turn it asks for (as the
+// EXIF tag's, which is TIFF's own); "truncated" where the file ends before its data.
+bool decodeTiff(int fd, uint64_t fileBytes, DecodedPicture& picture, Orientation& orientation,
+                PictureFailure& failure);

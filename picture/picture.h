@@ -46,8 +46,8 @@ struct PictureFailure {
 // decoded over all scans and the memory held, is bounded in proportion to the bytes of the file
 // that the decoder reads (nothing after the end of the picture counts). False, with the reason in
 // `failure`, for a file that is missing, not a regular file, too big, not a picture the decoder
-// takes (JPEG, PNG, WebP, HEIF, AVIF, GIF, told by the content, not the name; notAPicture then
-// says so), damaged (a decode that ends with a warning counts), cut short ("truncated"), or
+// takes (JPEG, PNG, WebP, HEIF, AVIF, GIF, TIFF, told by the content, not the name; notAPicture
+// then says so), damaged (a decode that ends with a warning counts), cut short ("truncated"), or
 // costlier to decode than its bytes carry; nothing is then left to release.
 bool decodePicture(const char* fileName, ShownSize shown, DecodedPicture& picture,
                    PictureFailure& failure);

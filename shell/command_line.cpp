@@ -222,8 +222,8 @@ void printUsage(std::FILE* stream) {
                "(imageDirectory in ~/.xscreensaver), else the demo pictures installed with the\n"
                "program. A FOLDER of ~ or ~/... is taken from $HOME.\n"
                "A FOLDER without Image1.jpg is a photo library: every picture under it, at any\n"
-               "depth (JPEG, PNG, WebP, HEIC, AVIF, GIF, told by content; hidden entries\n"
-               "skipped), shuffled, the folder looked at again at each round.\n"
+               "depth (JPEG, PNG, WebP, HEIC, AVIF, GIF, TIFF, told by content; hidden\n"
+               "entries skipped), shuffled, the folder looked at again at each round.\n"
                "\n"
                "Options:\n",
                stream);

@@ -4,9 +4,12 @@
 #  - the time from the start to the first picture on the screen, and the peak memory 10 s later,
 #    for folders of 5, 1,000 and 100,000 photos (hard links of one 800 x 600 photo, in folders
 #    of 1,000; a folder's first photo twice), RUNS times each (default 3), min and median;
-#  - the frame intervals of the show (median, 99th percentile and worst, from every presented
-#    frame as the step timer sees it, over 60 s: about 8 pictures loaded) while it loads photos
-#    of 0.5, 24 and 100 MP, and beside them the five named pictures, with nothing to load.
+#  - the frame intervals (median, 99th percentile and worst, from every presented frame as the
+#    preloaded frame counter sees it, from the first frame to 60 s past the first picture) while
+#    photos of 0.5, 24 and 100 MP load: of the show (about 8 pictures loaded) beside glslideshow
+#    (a picture every 10 s, the shortest its settings offer: 6 loaded), and of the show's five
+#    named pictures, with nothing to load. feh draws no animation: it shows a picture and waits,
+#    so it has no frame intervals to measure.
 # LIBRARY_BENCH_SIZES, where set, names the folder sizes to measure (none: only the intervals).
 set -eu
 build=$(cd "$1" && pwd)
@@ -18,7 +21,7 @@ if [ -z "${DISPLAY:-}" ] || [ "${LIBRARY_BENCH_INSIDE:-}" != 1 ]; then
 fi
 ovelin=$build/shell/ovelin
 probe=$build/tests/support/x_probe
-timer=$build/bench/program/libstep_timer.so
+counter=$build/bench/program/libswap_counter.so
 work=$build/bench/program/library
 case=bench
 err=/dev/null
@@ -45,19 +48,26 @@ library() {
     echo "$folder"
 }
 
-# glslideshow takes its pictures where xscreensaver's settings say: a home of its own.
+# glslideshow takes its pictures where xscreensaver's settings say, a home of its own, through
+# xscreensaver-getimage, which it finds on the PATH: without either it shows colour bars.
 home=$work/home
 mkdir -p "$home"
 
-# start PROGRAM FOLDER: starts PROGRAM on FOLDER in an 800 x 600 window centred on the screen.
+# start PROGRAM FOLDER [OPTION...]: starts PROGRAM on FOLDER in an 800 x 600 window centred on
+# the screen, through $measured (a command that runs the one after it) where set.
+measured=
 start() {
-    case $1 in
-    ovelin) "$ovelin" --windowed "$2" 2>/dev/null & ;;
-    feh) feh -r -z -g 800x600+112+84 "$2" 2>/dev/null & ;;
+    program=$1
+    folder=$2
+    shift 2
+    case $program in
+    ovelin) $measured "$ovelin" --windowed "$folder" "$@" 2>/dev/null & ;;
+    feh) feh -r -z -g 800x600+112+84 "$folder" 2>/dev/null & ;;
     glslideshow)
-        printf 'imageDirectory: %s\n' "$2" >"$home/.xscreensaver"
+        printf 'imageDirectory: %s\nchooseRandomImages: True\n' "$folder" >"$home/.xscreensaver"
         rm -rf "$home/.cache"
-        HOME=$home /usr/libexec/xscreensaver/glslideshow -geometry 800x600+112+84 2>/dev/null &
+        PATH=/usr/libexec/xscreensaver:$PATH HOME=$home $measured \
+            /usr/libexec/xscreensaver/glslideshow -geometry 800x600+112+84 "$@" 2>/dev/null &
         ;;
     esac
     pid=$!
@@ -91,7 +101,7 @@ for count in ${LIBRARY_BENCH_SIZES-5 1000 100000}; do
     done
 done
 
-# Frame intervals while pictures load: every presented frame's start, as the step timer has it.
+# Frame intervals while pictures load: every presented frame's time, as the frame counter has it.
 photo() {
     file=$work/photo-$1x$2.jpg
     [ -f "$file" ] || "$build/tests/render/write_large_photo" "$file" "$1" "$2"
@@ -101,8 +111,10 @@ photo() {
     for n in 1 2 3 4 5 6; do ln "$file" "$folder/IMG_000$n.JPG"; done
     echo "$folder"
 }
-printf '\n%-24s %8s %12s %12s %12s\n' "photos loading" frames "median (ms)" "p99 (ms)" "worst (ms)"
-# The named five first: nothing loads while they show.
+measured="env LD_PRELOAD=$counter SWAP_COUNTER_TIMES=$work/times"
+printf '\n%-12s %-16s %8s %12s %12s %12s\n' program "photos loading" frames "median (ms)" \
+    "p99 (ms)" "worst (ms)"
+# The named five first: nothing loads while the show shows them.
 for size in named 800x600 6000x4000 12288x8192; do
     if [ $size = named ]; then
         folder=$work/named
@@ -111,15 +123,21 @@ for size in named 800x600 6000x4000 12288x8192; do
     else
         folder=$(photo ${size%x*} ${size#*x})
     fi
-    LD_PRELOAD=$timer STEP_TIMER_FILE="$work/steps" "$ovelin" --windowed "$folder" 2>/dev/null &
-    pid=$!
-    "$probe" lit $litX $litY 120 >/dev/null
-    sleep 60
-    kill $pid
-    wait $pid || true
-    awk '$1 == "swap" { print $2 }' "$work/steps" | sort -n |
-        awk 'NR > 1 { print ($1 - last) / 1e6 } { last = $1 }' | sort -n >"$work/intervals"
-    awk -v name="$size" '{ v[NR] = $1 } END {
-        printf "%-24s %8d %12.1f %12.1f %12.1f\n", name, NR, v[int((NR + 1) / 2)],
-            v[int(NR * 0.99)], v[NR] }' "$work/intervals"
+    for program in ovelin glslideshow; do
+        [ $size != named ] || [ $program = ovelin ] || continue
+        case $program in
+        ovelin) start ovelin "$folder" ;;
+        glslideshow) start glslideshow "$folder" -duration 10 ;;
+        esac
+        "$probe" lit $litX $litY 120 >/dev/null
+        sleep 60
+        kill $pid
+        wait $pid || true
+        sort -n "$work/times" | awk 'NR > 1 { print ($1 - last) / 1e6 } { last = $1 }' |
+            sort -n >"$work/intervals"
+        awk -v program=$program -v name="$size" '{ v[NR] = $1 } END {
+            printf "%-12s %-16s %8d %12.1f %12.1f %12.1f\n", program, name, NR,
+                v[int((NR + 1) / 2)], v[int(NR * 0.99)], v[NR] }' "$work/intervals"
+    done
 done
+echo "feh: no frame intervals (it draws no animation)"

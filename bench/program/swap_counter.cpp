@@ -1,10 +1,12 @@
-// Preloaded into the programs that saver_bench.sh compares: passes every SDL_GL_SwapWindow on to
-// SDL and counts it; likewise every glXSwapBuffers and eglSwapBuffers of a program that calls
-// them itself (a GL hack of xscreensaver's: SDL calls them through pointers of its own, which
-// this does not see, so nothing is counted twice). After each frame the file named by
-// SWAP_COUNTER_FILE reads "frames first_ns last_ns" (the wall clock), through a shared mapping,
+// Preloaded into the programs that saver_bench.sh and library_bench.sh compare: passes every
+// SDL_GL_SwapWindow on to SDL and counts it; likewise every glXSwapBuffers and eglSwapBuffers of a
+// program that calls them itself (a GL hack of xscreensaver's: SDL calls them through pointers of
+// its own, which this does not see, so nothing is counted twice). After each frame the file named
+// by SWAP_COUNTER_FILE reads "frames first_ns last_ns" (the wall clock), through a shared mapping,
 // so that it can be read while the program runs and holds the last count however the program
-// ends (a hack ends by SIGTERM itself). The programs know nothing of this.
+// ends (a hack ends by SIGTERM itself). Where SWAP_COUNTER_TIMES names a file, each frame's time
+// is added to it as a line of its own, written at once for the same reason. The programs know
+// nothing of this.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -25,7 +27,8 @@ long long firstNanoseconds;
 long long lastNanoseconds;
 
 constexpr size_t lineLength = 3 * 20 + 3;
-char* line; // the counter file, mapped; MAP_FAILED where there is none
+char* line;     // the counter file, mapped; MAP_FAILED where there is none
+int times = -2; // the times file; -1 where there is none, -2 before it is opened
 
 char* mapCounterFile() {
     const char* path = std::getenv("SWAP_COUNTER_FILE");
@@ -37,10 +40,25 @@ char* mapCounterFile() {
     return static_cast<char*>(mapped);
 }
 
+// Adds the frame's time to the times file.
+void addTime() {
+    if (times == -2) {
+        const char* path = std::getenv("SWAP_COUNTER_TIMES");
+        times = path != nullptr ? open(path, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0644) : -1;
+    }
+    if (times < 0)
+        return;
+    char text[24];
+    const int length = std::snprintf(text, sizeof text, "%lld\n", lastNanoseconds);
+    if (write(times, text, size_t(length)) != length)
+        times = -1;
+}
+
 void count() {
     lastNanoseconds = nowNanoseconds();
     if (frames++ == 0)
         firstNanoseconds = lastNanoseconds;
+    addTime();
     if (line == nullptr)
         line = mapCounterFile();
     if (line == MAP_FAILED)

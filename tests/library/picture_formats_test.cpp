@@ -44,7 +44,8 @@ struct GoodFile {
     Colour corner;
 };
 
-constexpr Colour red{255, 0, 0}, blue{0, 0, 255}, black{0, 0, 0}, yellow{255, 255, 0};
+constexpr Colour red{255, 0, 0}, blue{0, 0, 255}, black{0, 0, 0}, yellow{255, 255, 0},
+    magenta{255, 0, 255}, cyan{0, 255, 255};
 
 const GoodFile goodFiles[] = {
     // Transparency is laid over black.
@@ -60,6 +61,14 @@ const GoodFile goodFiles[] = {
     {"gif-interlaced.gif", {128, 0, 128}, red},
     {"heic.heic", {192, 82, 64}, {255, 165, 0}},
     {"avif.avif", {128, 128, 255}, {0, 255, 255}},
+    {"tiff-lzw.tif", red, blue},
+    {"tiff-tiled-deflate.tif", {128, 192, 0}, {0, 128, 0}},
+    {"tiff-alpha.tif", blue, black},
+    {"tiff-grey-16.tif", {128, 128, 128}, {255, 255, 255}},
+    {"tiff-palette.tif", magenta, cyan},
+    {"tiff-jpeg.tif", {128, 0, 128}, {255, 165, 0}},
+    // Stored on its side, its blue corner at the bottom left: turned upright, the top left.
+    {"tiff-orientation-6.tif", yellow, blue},
 };
 
 using Formats = ScratchFolder;
@@ -146,6 +155,42 @@ std::vector<uint8_t> heicDeclaringHuge() {
     return bytes;
 }
 
+// A grey TIFF of width x height, uncompressed, big-endian, its directory before its pixels: of
+// them only `keptRows` rows are there, the file cut short after them. In one strip, or where
+// `tileSide` is not 0 in one tile of that side.
+std::vector<uint8_t> plainTiff(uint32_t width, uint32_t height, uint32_t keptRows,
+                               uint32_t tileSide = 0) {
+    std::vector<uint8_t> bytes = {'M', 'M', 0, 42, 0, 0, 0, 8};
+    auto put = [&](uint32_t value, int count) {
+        for (int i = count - 1; i >= 0; --i)
+            bytes.push_back(uint8_t(value >> (8 * i)));
+    };
+    struct Entry {
+        uint16_t tag, type;
+        uint32_t value;
+    };
+    const uint32_t pixelsAt = 8 + 2 + 9 * 12 + 4, pixelBytes = width * height;
+    const Entry strip[] = {{256, 4, width}, {257, 4, height}, {258, 3, 8},
+                           {259, 3, 1},     {262, 3, 1},      {273, 4, pixelsAt},
+                           {277, 3, 1},     {278, 4, height}, {279, 4, pixelBytes}};
+    const Entry tile[] = {{256, 4, width},    {257, 4, height},   {258, 3, 8},
+                          {259, 3, 1},        {262, 3, 1},        {322, 4, tileSide},
+                          {323, 4, tileSide}, {324, 4, pixelsAt}, {325, 4, pixelBytes}};
+    const Entry(&entries)[9] = tileSide != 0 ? tile : strip;
+    put(9, 2);
+    for (const Entry& entry : entries) {
+        put(entry.tag, 2);
+        put(entry.type, 2);
+        put(1, 4);
+        put(entry.value, entry.type == 3 ? 2 : 4);
+        if (entry.type == 3)
+            put(0, 2);
+    }
+    put(0, 4);
+    bytes.resize(pixelsAt + size_t(width) * keptRows, 0x80);
+    return bytes;
+}
+
 template <size_t length> std::vector<uint8_t> text(const char (&words)[length]) {
     return {words, words + length - 1};
 }
@@ -165,12 +210,21 @@ const BadFile badFiles[] = {
     {"heic_cut_in_half", [] { return cutInHalf("heic.heic"); }, "", false},
     {"avif_cut_in_half", [] { return cutInHalf("avif.avif"); }, "", false},
     {"gif_cut_in_half", [] { return cutInHalf("gif-interlaced.gif"); }, "", false},
+    // Its directory lost.
+    {"tiff_cut_in_half", [] { return cutInHalf("tiff-tiled-deflate.tif"); }, "truncated", false},
+    // Its pixels cut short.
+    {"tiff_cut_in_its_pixels", [] { return plainTiff(64, 48, 20); }, "truncated", false},
     {"png_declaring_30000x30000", pngDeclaringHuge, "declares 30000 x 30000 pixels in only", false},
     {"gif_declaring_65535x65535", gifDeclaringHuge, "declares 65535 x 65535 pixels in only", false},
     {"webp_declaring_16384x16384", webpDeclaringHuge, "declares 16384 x 16384 pixels in only",
      false},
     {"heic_declaring_30000x30000", heicDeclaringHuge, "declares 30000 x 30000 pixels in only",
      false},
+    {"tiff_declaring_30000x30000", [] { return plainTiff(30000, 30000, 1); },
+     "declares 30000 x 30000 pixels in only", false},
+    // Small, in one tile of 256 MiB.
+    {"tiff_declaring_a_16384x16384_tile", [] { return plainTiff(64, 48, 48, 16384); },
+     "declares 1 x 268435456 bytes of samples in only", false},
     {"text", [] { return text("notes of a trip\n"); }, "not a picture", true},
     {"sidecar", [] { return text("<x:xmpmeta xmlns:x='adobe:ns:meta/'/>"); }, "not a picture",
      true},

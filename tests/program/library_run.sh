@@ -74,6 +74,7 @@ makeTree() {
     convert -size 64x48 xc:black Phone/IMG_0002.HEIC
     convert -size 64x48 xc:black Phone/photo.avif
     convert -delay 10 -size 64x48 xc:black xc:red animated.gif
+    convert -size 64x48 xc:black -compress lzw 2023/scan.tif
     convert -size 64x48 xc:black PNG:png-named.jpg
     # Noise: silent.
     echo notes >notes.txt
@@ -89,6 +90,7 @@ makeTree() {
     head -c 120 IMG_0001.JPG >truncated.jpg
     : >empty.JPG
     head -c 100 Phone/grey16.png >"$(printf 'cut\033.png')"
+    head -c 100 2023/scan.tif >cut.TIF
     cd - >/dev/null
 }
 
@@ -104,7 +106,8 @@ checkTree() {
     said 1 'truncated.jpg in .*: .*passed over'
     said 1 'empty.JPG in .*: empty, passed over'
     said 1 'cut\\x1b.png in .*: truncated, passed over'
-    [ "$(wc -l <"$err")" -eq 3 ] || fail "more than the three lines of the bad files"
+    said 1 'cut.TIF in .*: truncated.*, passed over'
+    [ "$(wc -l <"$err")" -eq 4 ] || fail "more than the four lines of the bad files"
     input key Escape
     ends 10
 }

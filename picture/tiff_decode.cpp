@@ -1,0 +1,174 @@
+// TIFF files through libtiff, read from the file as it goes: the first directory (page) only,
+// through libtiff's RGBA reader, which takes every photometric kind it knows (RGB, grey, palette,
+// CMYK, YCbCr, with or without alpha) in strips or tiles.
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+#include <sys/types.h>
+#include <tiffio.h>
+#include <unistd.h>
+
+#include "picture/decoded_pixels.h"
+#include "picture/format_decoders.h"
+
+namespace {
+
+struct TiffRead {
+    int fd;
+    uint64_t fileBytes;
+    off_t at;
+    // A read came short of what libtiff asked for: the file ends before its data does.
+    bool cutShort;
+    PictureFailure* failure;
+};
+
+tmsize_t readBytes(thandle_t handle, void* data, tmsize_t length) {
+    auto* read = static_cast<TiffRead*>(handle);
+    tmsize_t have = 0;
+    while (have < length) {
+        const ssize_t got = pread(read->fd, static_cast<char*>(data) + have, size_t(length - have),
+                                  read->at + have);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        have += got;
+    }
+    read->at += have;
+    read->cutShort = read->cutShort || have < length;
+    return have;
+}
+
+tmsize_t writeNothing(thandle_t, void*, tmsize_t) {
+    return -1;
+}
+
+toff_t seekTo(thandle_t handle, toff_t offset, int whence) {
+    auto* read = static_cast<TiffRead*>(handle);
+    const int64_t from = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? read->at : read->fileBytes;
+    const int64_t to = from + int64_t(offset);
+    if (to < 0)
+        return toff_t(-1);
+    read->at = off_t(to);
+    return toff_t(to);
+}
+
+int closeNothing(thandle_t) {
+    return 0;
+}
+
+toff_t sizeOf(thandle_t handle) {
+    return static_cast<TiffRead*>(handle)->fileBytes;
+}
+
+// No mapping: every byte comes through readBytes, which sees where the file ends.
+int mapNothing(thandle_t, void**, toff_t*) {
+    return 0;
+}
+
+void unmapNothing(thandle_t, void*, toff_t) {}
+
+// libtiff's first error is the reason; its warnings are nothing to the show.
+int keepError(TIFF*, void* user, const char*, const char* format, va_list arguments) {
+    PictureFailure& failure = *static_cast<TiffRead*>(user)->failure;
+    if (failure.reason[0] == '\0')
+        std::vsnprintf(failure.reason, sizeof failure.reason, format, arguments);
+    return 1;
+}
+
+int ignoreWarning(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}
+
+// What libtiff says where it has no file to say it of goes nowhere either.
+void silenceLibtiff() {
+    static std::once_flag silenced;
+    std::call_once(silenced, [] {
+        TIFFSetErrorHandler(nullptr);
+        TIFFSetWarningHandler(nullptr);
+    });
+}
+
+// The reason for a failure: "truncated" where the file ended before its data did.
+bool failed(const TiffRead& read, PictureFailure& failure) {
+    if (read.cutShort) {
+        char said[sizeof failure.reason];
+        std::snprintf(said, sizeof said, "%s", failure.reason);
+        return failBecause(failure, "truncated%s%s", said[0] != '\0' ? ": " : "", said);
+    }
+    return failure.reason[0] != '\0' ? false : failBecause(failure, "libtiff failed");
+}
+
+// The first directory's pixels in `picture`, as stored, in libtiff's packing (TIFFGetR and the
+// others; alpha already multiplied in), and its orientation.
+bool readPixels(TIFF* tiff, uint64_t fileBytes, DecodedPicture& picture, Orientation& orientation,
+                PictureFailure& failure) {
+    uint32_t width = 0, height = 0;
+    uint16_t stored = ORIENTATION_TOPLEFT;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &stored);
+    if (!pixelsAllowed(width, height, fileBytes, failure))
+        return false;
+    // What libtiff decodes on the way, every strip or tile once, is bounded too: samples of 16
+    // bits and extra channels can take a few times the bytes of the pixels they make.
+    const bool tiled = TIFFIsTiled(tiff) != 0;
+    const uint64_t pieceBytes = tiled ? TIFFTileSize64(tiff) : TIFFStripSize64(tiff);
+    const uint64_t pieces = tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    uint64_t samplesBytes = 0;
+    if (__builtin_mul_overflow(pieceBytes, pieces, &samplesBytes) ||
+        samplesBytes > 4 * pixelBytesAllowed(fileBytes))
+        return failBecause(failure, "declares %llu x %llu bytes of samples in only %llu bytes",
+                           (unsigned long long)pieces, (unsigned long long)pieceBytes,
+                           (unsigned long long)fileBytes);
+    if (!allocatePicture(width, height, picture, failure))
+        return false;
+    // Asked for the orientation it is stored in, libtiff turns nothing: the turn is left to the
+    // same code as for JPEG, which also turns by a quarter (libtiff only mirrors).
+    orientation =
+        stored >= upright && stored <= quarterTurnAnticlockwise ? Orientation(stored) : upright;
+    auto* pixels = reinterpret_cast<uint32_t*>(const_cast<uint8_t*>(picture.pixels));
+    return TIFFReadRGBAImageOriented(tiff, width, height, pixels, orientation, 1) != 0;
+}
+
+} // namespace
+
+bool decodeTiff(int fd, uint64_t fileBytes, DecodedPicture& picture, Orientation& orientation,
+                PictureFailure& failure) {
+    silenceLibtiff();
+    picture = {};
+    failure.reason[0] = '\0';
+    TiffRead read{fd, fileBytes, 0, false, &failure};
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    if (options == nullptr)
+        return failBecause(failure, "libtiff cannot be set up");
+    TIFFOpenOptionsSetErrorHandlerExtR(options, keepError, &read);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreWarning, &read);
+    // Its own buffers (a strip, a tile, a tag's values) under the same bound as the pixels.
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(pixelBytesAllowed(fileBytes)));
+    // "m": no mapping of the file.
+    TIFF* tiff = TIFFClientOpenExt("picture", "rm", &read, readBytes, writeNothing, seekTo,
+                                   closeNothing, sizeOf, mapNothing, unmapNothing, options);
+    TIFFOpenOptionsFree(options);
+    if (tiff == nullptr)
+        return failed(read, failure);
+    const bool decoded = readPixels(tiff, fileBytes, picture, orientation, failure);
+    TIFFClose(tiff);
+    if (!decoded) {
+        releasePicture(picture);
+        return failed(read, failure);
+    }
+    // To the show's blue, green, red, laid over black: dropping the multiplied-in alpha does it.
+    auto* pixel = const_cast<uint8_t*>(picture.pixels);
+    for (size_t i = 0, count = size_t(picture.width) * picture.height; i < count; ++i, pixel += 4) {
+        const uint32_t packed = reinterpret_cast<const uint32_t*>(pixel)[0];
+        pixel[0] = uint8_t(TIFFGetB(packed));
+        pixel[1] = uint8_t(TIFFGetG(packed));
+        pixel[2] = uint8_t(TIFFGetR(packed));
+        pixel[3] = 0xFF;
+    }
+    return true;
+}
