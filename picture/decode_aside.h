@@ -6,7 +6,7 @@
 
 #include "picture/picture.h"
 
-// A decodePicture run on a thread of its own, so that the caller's thread stays free to serve the
+// A decodePicture run on the decoder's thread, so that the caller's thread stays free to serve the
 // desktop (an end request among them) however long the decode takes.
 struct DecodeAside {
     std::string fileName;
@@ -22,7 +22,8 @@ struct DecodeAside {
     }
 };
 
-// Starts decoding fileName for `shown` (decodes it before returning where no thread can be had).
+// Asks for fileName to be decoded for `shown`, after the decodes asked for before it (decodes it
+// before returning where no thread can be had).
 // The record is the caller's and the thread's together: a caller takes the picture by moving it out
 // (leaving it empty), or stops waiting and lets the record go, and whichever of the two lets go
 // last frees it.
