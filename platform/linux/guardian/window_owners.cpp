@@ -27,18 +27,20 @@ std::vector<pid_t> windowOwnerPids(Display* display, const std::vector<uint32_t>
     const XID bits = clientBits(display);
     if (bits == 0)
         return pids;
-    std::vector<XResClientIdSpec> specs;
+    // One question for all the windows: the process of the client that made each.
+    std::vector<XResClientIdSpec> asked;
     for (uint32_t window : windows)
-        specs.push_back({window, XRES_CLIENT_ID_PID_MASK});
+        asked.push_back({window, XRES_CLIENT_ID_PID_MASK});
     long count = 0;
     XResClientIdValue* values = nullptr;
-    if (XResQueryClientIds(display, long(specs.size()), specs.data(), &count, &values) != Success)
+    if (XResQueryClientIds(display, long(asked.size()), asked.data(), &count, &values) != Success)
         return pids;
-    // One value for each spec whose client the server knows, naming that client by its first id.
+    // An answer for each window whose client the server knows, naming that client by its first id.
     for (long v = 0; v < count; ++v) {
         const pid_t pid = XResGetClientPid(&values[v]);
+        const auto& [owner, length, value] = values[v];
         for (size_t w = 0; w < windows.size(); ++w) {
-            if ((windows[w] & bits) == (values[v].spec.client & bits))
+            if ((windows[w] & bits) == (owner.client & bits))
                 pids[w] = pid > 0 ? pid : 0;
         }
     }
