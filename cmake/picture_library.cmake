@@ -15,6 +15,7 @@ set(picture_sources
     jpeg_extent.cpp
     picture_file.cpp
     picture_fit.cpp
+    picture_format.cpp
     pixman_resize.cpp
     png_decode.cpp
     tiff_decode.cpp

@@ -9,13 +9,12 @@
 
 #include <unistd.h>
 
-#include <libheif/heif.h>
-
 #include "picture/decoded_pixels.h"
 #include "picture/exif_orientation.h"
 #include "picture/format_decoders.h"
 #include "picture/jpeg_decode.h"
 #include "picture/picture_file.h"
+#include "picture/picture_format.h"
 #include "picture/resize.h"
 
 namespace {
@@ -101,56 +100,23 @@ bool turnUpright(DecodedPicture& picture, Orientation orientation, PictureFailur
     return true;
 }
 
-// The formats, told by the file's first bytes whatever its name.
-enum class Format { unknown, jpeg, png, webp, heif, gif, tiff };
-
-Format sniffFormat(int fd) {
-    uint8_t head[32] = {};
-    const ssize_t got = pread(fd, head, sizeof head, 0);
-    const size_t length = got > 0 ? size_t(got) : 0;
-    auto startsWith = [&](size_t at, const char* text) {
-        const size_t n = std::strlen(text);
-        return at + n <= length && std::memcmp(head + at, text, n) == 0;
-    };
-    if (length >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF)
-        return Format::jpeg;
-    if (startsWith(0, "\x89PNG\r\n\x1A\n"))
-        return Format::png;
-    if (startsWith(0, "RIFF") && startsWith(8, "WEBP"))
-        return Format::webp;
-    if (startsWith(0, "GIF87a") || startsWith(0, "GIF89a"))
-        return Format::gif;
-    // TIFF's byte order, then 42 in it (43 for BigTIFF).
-    const bool intel = startsWith(0, "II"), motorola = startsWith(0, "MM");
-    if (length >= 4 && (intel || motorola)) {
-        const unsigned version = intel ? head[2] | head[3] << 8 : head[2] << 8 | head[3];
-        if (version == 42 || version == 43)
-            return Format::tiff;
-    }
-    // An ISO media file: libheif knows which brands are pictures (a video is not one).
-    const heif_filetype_result heif = heif_check_filetype(head, int(length));
-    if (heif == heif_filetype_yes_supported || heif == heif_filetype_yes_unsupported)
-        return Format::heif;
-    return Format::unknown;
-}
-
 bool decodeStored(int fd, uint64_t fileBytes, ShownSize shown, DecodedPicture& picture,
                   Orientation& orientation, PictureFailure& failure) {
     orientation = upright;
-    switch (sniffFormat(fd)) {
-    case Format::jpeg:
+    switch (pictureFormat(fd)) {
+    case PictureFormat::Jpeg:
         return decodeJpeg(fd, fileBytes, shown, picture, orientation, failure);
-    case Format::png:
+    case PictureFormat::Png:
         return decodePng(fd, fileBytes, picture, failure);
-    case Format::webp:
+    case PictureFormat::Webp:
         return decodeWebp(fd, fileBytes, picture, failure);
-    case Format::heif:
+    case PictureFormat::Heif:
         return decodeHeif(fd, fileBytes, picture, failure);
-    case Format::gif:
+    case PictureFormat::Gif:
         return decodeGif(fd, fileBytes, picture, failure);
-    case Format::tiff:
+    case PictureFormat::Tiff:
         return decodeTiff(fd, fileBytes, picture, orientation, failure);
-    case Format::unknown:
+    case PictureFormat::Unknown:
         break;
     }
     failure.notAPicture = true;
