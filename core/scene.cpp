@@ -4,6 +4,7 @@
 
 RollField rollField;
 ShowState showState;
+PictureHold pictureHold;
 
 void resetRolls() {
     for (int i = 0; i < rollCount; ++i) {
@@ -15,17 +16,25 @@ void resetRolls() {
         roll.speed = randomRange(100.0f, 200.0f);
         roll.alive = 1;
     }
+    pictureHold.left = pictureHold.seconds;
 }
 
 void updateScene(float dt) {
-    // The test reads length as it was at the start of the update, so the step that takes a roll
-    // to 0 or below is a full one and the roll counts as at rest only from the next update.
-    for (Roll& roll : rollField.rolls) {
-        if (roll.length > 0.0f) {
-            roll.length = roll.length - roll.speed * dt;
-            roll.y = roll.y - (roll.speed / 10.0f) * dt;
-        } else {
-            roll.alive = 0;
+    if (pictureHold.left > 0.0f) {
+        // Held rolls have just been placed: none is at rest, so none has its alive to clear.
+        if (showState.transitionActive == 0)
+            pictureHold.left = pictureHold.left - dt;
+    } else {
+        // The test reads length as it was at the start of the update, so the step that takes a
+        // roll to 0 or below is a full one and the roll counts as at rest only from the next
+        // update.
+        for (Roll& roll : rollField.rolls) {
+            if (roll.length > 0.0f) {
+                roll.length = roll.length - roll.speed * dt;
+                roll.y = roll.y - (roll.speed / 10.0f) * dt;
+            } else {
+                roll.alive = 0;
+            }
         }
     }
 

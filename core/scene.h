@@ -39,10 +39,20 @@ struct ShowState {
     int32_t transitionPhase;  // 0 fading to white, 1 fading back
 };
 
+// How long each picture stands clear before its rolls start to fall: rolls just placed wait at
+// their start, above the view, while the fade back runs and then for `seconds` more. With
+// `seconds` 0 they fall at once, and the cycle is the show's own.
+struct PictureHold {
+    float seconds; // set before the rolls are first placed
+    float left;    // of the hold under way, counted once the fade back is over; 0 while they fall
+};
+
 extern RollField rollField;
 extern ShowState showState;
+extern PictureHold pictureHold;
 
-// Puts all rolls at their start; one generator step per roll, in index order.
+// Puts all rolls at their start, held there for pictureHold.seconds; one generator step per roll,
+// in index order.
 void resetRolls();
 // Advances the rolls and the show cycle by dt seconds (not negative).
 void updateScene(float dt);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/random.h"
@@ -218,4 +221,116 @@ TEST(Cycle, PicturesComeInOrderAndWrap) {
             taken.push_back(showState.pictureIndex);
     }
     EXPECT_EQ(taken, (std::vector<int32_t>{0, 1, 2, 3, 4, 0}));
+}
+
+namespace {
+
+// The top edge of the view at the rolls' depth: the scene's 45 degrees vertical, the rolls 50
+// units in front of the eye.
+const float viewTop = 50.0f * std::tan(22.5f * 3.14159265f / 180.0f);
+
+// Whether a roll reaches into the view: its spiral, 5 units about its axis at the most, below
+// the top edge.
+bool aRollInView() {
+    for (const Roll& roll : rollField.rolls) {
+        if (roll.y - 5.0f < viewTop)
+            return true;
+    }
+    return false;
+}
+
+bool rollsAtTheirStart() {
+    for (const Roll& roll : rollField.rolls) {
+        if (roll.y != rollSpawnHeight || roll.length != rollFullLength)
+            return false;
+    }
+    return true;
+}
+
+// The picture in view with nothing over it: no fade, no roll over its top edge.
+bool pictureClear() {
+    return showState.transitionActive == 0 && !aRollInView();
+}
+
+class HeldShow : public testing::Test {
+  protected:
+    void TearDown() override {
+        pictureHold = {};
+    }
+};
+
+} // namespace
+
+TEST_F(HeldShow, EachPictureStandsClearForTheHoldThenItsRollsFall) {
+    pictureHold.seconds = 6.0f;
+    startShow(99);
+    // Four pictures at 60 updates a second: the first from the show's start, the others from the
+    // end of the fade that brings them.
+    for (int picture = 0; picture < 4; ++picture) {
+        SCOPED_TRACE(picture);
+        const int32_t index = showState.pictureIndex;
+        int still = 0, clear = 0;
+        while (pictureClear() && clear < 60 * 60) {
+            still += rollsAtTheirStart();
+            ++clear;
+            updateScene(sixtieth);
+        }
+        // The rolls wait at their start through the hold, then fall into the view at their own
+        // speed as the show's do.
+        EXPECT_GE(still, 6 * 60);
+        EXPECT_LE(still, 6 * 60 + 2);
+        EXPECT_GT(clear, still);
+        EXPECT_LE(clear, still + 90);
+        for (int update = 0; update < 60 * 60 && showState.pictureIndex == index; ++update)
+            updateScene(sixtieth);
+        // Placed under full white, the new rolls stay where they are while the fade goes back.
+        while (showState.transitionActive == 1) {
+            EXPECT_TRUE(rollsAtTheirStart());
+            updateScene(sixtieth);
+        }
+    }
+}
+
+TEST_F(HeldShow, OnceTheRollsFallTheCycleIsTheShowsOwn) {
+    // The show without a hold, and the same show held: once its rolls fall, the held one goes
+    // through the same states, update for update, its fade to white and the switch to the next
+    // picture with its rolls placed again included.
+    startShow(4242);
+    std::vector<std::pair<RollField, ShowState>> unheld;
+    while (showState.pictureIndex == 0) {
+        unheld.emplace_back(rollField, showState);
+        updateScene(sixtieth);
+    }
+    unheld.emplace_back(rollField, showState);
+    pictureHold.seconds = 2.5f;
+    startShow(4242);
+    for (int update = 0; update < 60 * 60 && pictureHold.left > 0.0f; ++update)
+        updateScene(sixtieth);
+    // The update that ended the hold moved nothing; the next is the unheld show's first.
+    for (size_t update = 0; update < unheld.size(); ++update) {
+        if (update > 0)
+            updateScene(sixtieth);
+        ASSERT_EQ(std::memcmp(&rollField, &unheld[update].first, sizeof rollField), 0) << update;
+        ASSERT_EQ(std::memcmp(&showState, &unheld[update].second, sizeof showState), 0) << update;
+    }
+    EXPECT_GT(unheld.size(), size_t(7 * 60));
+    EXPECT_EQ(showState.pictureIndex, 1);
+}
+
+TEST_F(HeldShow, AHoldFromPlacingToItsEnd) {
+    pictureHold.seconds = 0.5f;
+    startShow();
+    EXPECT_EQ(pictureHold.left, 0.5f);
+    updateScene(0.25f);
+    EXPECT_EQ(pictureHold.left, 0.25f);
+    EXPECT_TRUE(rollsAtTheirStart());
+    // A stall longer than what is left ends it; the rolls move from the next update on.
+    updateScene(3.0f);
+    EXPECT_LE(pictureHold.left, 0.0f);
+    EXPECT_TRUE(rollsAtTheirStart());
+    updateScene(0.25f);
+    EXPECT_FALSE(rollsAtTheirStart());
+    // Placed again, they are held again.
+    resetRolls();
+    EXPECT_EQ(pictureHold.left, 0.5f);
 }
