@@ -3,6 +3,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <ctime>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -11,10 +12,12 @@
 #include <thread>
 #include <utility>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "core/printable_name.h"
 #include "library/photo_walk.h"
+#include "picture/exif_date.h"
 
 namespace {
 
@@ -26,7 +29,7 @@ struct PhotoLibrary {
     std::mutex lock; // guards shown, wanted and ready
     std::condition_variable changed;
     int32_t wanted; // pictures the show has room for and that are not decoded yet
-    std::deque<DecodedPicture> ready;
+    std::deque<ReadyPhoto> ready;
     std::atomic<bool> settled;
     // Files passed over, with the size and time they had then (the loader's thread only).
     std::map<std::string, std::pair<uint64_t, int64_t>> passedOver;
@@ -78,10 +81,26 @@ bool decodeEntry(const PhotoEntry& entry, DecodedPicture& picture) {
     return false;
 }
 
-void hand(DecodedPicture& picture) {
+// When the entry's photo was taken, as ReadyPhoto keeps it.
+int64_t dateOf(const PhotoEntry& entry) {
+    int64_t taken = 0;
+    const int fd = open(entry.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        taken = dateTaken(fd);
+        close(fd);
+    }
+    const time_t written = time_t(entry.modified / 1000000000);
+    std::tm local{};
+    if (taken == 0 && localtime_r(&written, &local) != nullptr)
+        taken = int64_t(timegm(&local));
+    return taken;
+}
+
+void hand(const PhotoEntry& entry, DecodedPicture& picture) {
+    ReadyPhoto photo{picture, entry.path, dateOf(entry)};
     {
         std::lock_guard<std::mutex> hold(library.lock);
-        library.ready.push_back(picture);
+        library.ready.push_back(std::move(photo));
         --library.wanted;
     }
     library.settled.store(true);
@@ -112,7 +131,7 @@ void loadRounds() {
             waitForRoom();
             DecodedPicture picture{};
             if (decodeEntry(entry, picture)) {
-                hand(picture);
+                hand(entry, picture);
                 ++decoded;
             }
         }
@@ -157,11 +176,11 @@ void askForPhotos(int32_t count) {
     library.changed.notify_all();
 }
 
-bool takePhoto(DecodedPicture& picture) {
+bool takePhoto(ReadyPhoto& photo) {
     std::lock_guard<std::mutex> hold(library.lock);
     if (library.ready.empty())
         return false;
-    picture = library.ready.front();
+    photo = std::move(library.ready.front());
     library.ready.pop_front();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "library/photo_round.h"
 #include "picture/picture.h"
@@ -9,6 +10,16 @@
 // A photo library: the pictures under the working folder, walked and decoded on threads of their
 // own, beside the show. The show asks for as many pictures as it has room for and takes each when
 // it is ready; nothing here waits on the show or makes a GL call.
+
+// A picture ready for the show, with what a caption may tell of it.
+struct ReadyPhoto {
+    DecodedPicture picture;
+    std::string path; // its file, relative to the library's folder
+    // When it was taken: its EXIF date, else when its file was last written, in seconds from
+    // 1970 of the clock where that was, read as UTC (as a camera's clock keeps no time zone);
+    // 0 where neither is known.
+    int64_t taken;
+};
 
 // Starts walking the working folder and decoding its pictures for `shown`, in `order`, round
 // after round: each round walks the folder again, so new files join and removed ones leave. A
@@ -26,9 +37,9 @@ void setPhotoSize(ShownSize shown);
 // The show has room for `count` more pictures.
 void askForPhotos(int32_t count);
 
-// Moves the oldest picture that is ready into `picture` (the caller releases it); false, and
-// `picture` untouched, when none is. Never waits.
-bool takePhoto(DecodedPicture& picture);
+// Moves the oldest picture that is ready into `photo` (the caller releases its picture); false,
+// and `photo` untouched, when none is. Never waits.
+bool takePhoto(ReadyPhoto& photo);
 
 // Becomes true once a first picture is ready, or a whole round has found none: what the first
 // frame waits for.

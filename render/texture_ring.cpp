@@ -21,9 +21,9 @@ struct TextureRing {
     int32_t lastShown;             // the slot drawn at the last call
     int32_t waiting[pictureCount]; // slots to refill, oldest first
     int32_t waitingCount;
-    uint32_t incoming;      // the texture the next picture is uploaded into
-    int32_t incomingSlot;   // the slot it is for; -1 while nothing is under way
-    DecodedPicture picture; // what is being uploaded
+    uint32_t incoming;    // the texture the next picture is uploaded into
+    int32_t incomingSlot; // the slot it is for; -1 while nothing is under way
+    ReadyPhoto photo;     // what is being uploaded
     uint32_t rowsDone;
 };
 
@@ -40,7 +40,7 @@ void queueSlot(int32_t slot) {
 
 // Uploads the rows of the picture that a piece holds, from rowsDone on.
 void uploadPiece() {
-    const DecodedPicture& picture = ring.picture;
+    const DecodedPicture& picture = ring.photo.picture;
     const uint32_t rows = std::max<uint32_t>(
         1, uint32_t(pieceBytes / std::max<size_t>(1, size_t(picture.width) * 4)));
     const uint32_t count = std::min(rows, picture.height - ring.rowsDone);
@@ -62,8 +62,8 @@ void beginUpload(int32_t slot) {
     glBindTexture(GL_TEXTURE_2D, ring.incoming);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, 4, GLsizei(ring.picture.width), GLsizei(ring.picture.height), 0,
-                 GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, 4, GLsizei(ring.photo.picture.width),
+                 GLsizei(ring.photo.picture.height), 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
     ring.incomingSlot = slot;
     ring.rowsDone = 0;
 }
@@ -72,14 +72,14 @@ void beginUpload(int32_t slot) {
 // one uploaded into.
 void finishUpload() {
     std::swap(textureTable.names[ring.incomingSlot], ring.incoming);
-    textureTable.shapes[ring.incomingSlot] = ring.picture.shape;
+    textureTable.shapes[ring.incomingSlot] = ring.photo.picture.shape;
     ring.incomingSlot = -1;
-    releasePicture(ring.picture);
+    releasePicture(ring.photo.picture);
 }
 
 // Starts the next upload where a slot waits and a picture is ready.
 bool startNextUpload() {
-    if (ring.waitingCount == 0 || !takePhoto(ring.picture))
+    if (ring.waitingCount == 0 || !takePhoto(ring.photo))
         return false;
     const int32_t slot = ring.waiting[0];
     std::copy(ring.waiting + 1, ring.waiting + ring.waitingCount, ring.waiting);
@@ -102,7 +102,7 @@ bool startTextureRing() {
         return false;
     // The first frame waits for the first picture, whole.
     if (startNextUpload()) {
-        while (ring.rowsDone < ring.picture.height)
+        while (ring.rowsDone < ring.photo.picture.height)
             uploadPiece();
         finishUpload();
     }
@@ -121,6 +121,6 @@ void refillTextureRing() {
     if (ring.incomingSlot < 0 && !startNextUpload())
         return;
     uploadPiece();
-    if (ring.rowsDone == ring.picture.height)
+    if (ring.rowsDone == ring.photo.picture.height)
         finishUpload();
 }
