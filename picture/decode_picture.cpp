@@ -29,14 +29,16 @@ uint32_t uploadSide(uint32_t side) {
     return power > 1 && side >= power + power / 2 ? power * 2 : power;
 }
 
-// A side of the texture: the power of two the upload would scale the picture's side to, or the
-// laid-out side where the picture is larger; never above `largest` (where not 0).
-uint32_t textureSide(uint32_t side, double laidOut, uint32_t largest) {
+// A side of the texture: the picture's, or the laid-out side where the picture is larger, never
+// above `largest` (where not 0); as it is for a texture of any sides, else the power of two the
+// upload would scale it to.
+uint32_t textureSide(uint32_t side, double laidOut, uint32_t largest, TextureSides sides) {
     uint32_t wanted = uint32_t(std::min<double>(side, std::ceil(laidOut)));
     if (largest != 0) {
         wanted = std::min(wanted, largest);
     }
-    return uploadSide(std::max<uint32_t>(wanted, 1));
+    wanted = std::max<uint32_t>(wanted, 1);
+    return sides == TextureSides::AsLaidOut ? wanted : uploadSide(wanted);
 }
 
 // What could not be done to the picture, which is let go.
@@ -138,15 +140,15 @@ bool decodePicture(const char* fileName, ShownSize shown, DecodedPicture& pictur
     if (!decoded) {
         return false;
     }
-    // The texture's sides: the powers of two that the upload would scale the picture to, upright,
-    // or the size it is laid out at where the picture is larger, since no more of it is ever
-    // drawn.
+    // The texture's sides, upright: the picture's, or the size it is laid out at where the
+    // picture is larger, since no more of it is ever drawn; for a texture of powers of two, those
+    // that the upload would scale that to.
     const bool swapped = swapsSides(orientation);
     const uint32_t width = swapped ? picture.height : picture.width;
     const uint32_t height = swapped ? picture.width : picture.height;
     const LaidOut laid = laidOut(shown.width, shown.height, {width, height}, shown.fit);
-    const uint32_t textureWidth = textureSide(width, laid.width, shown.largestSide);
-    const uint32_t textureHeight = textureSide(height, laid.height, shown.largestSide);
+    const uint32_t textureWidth = textureSide(width, laid.width, shown.largestSide, shown.sides);
+    const uint32_t textureHeight = textureSide(height, laid.height, shown.largestSide, shown.sides);
     // Resized as stored, then turned upright: the turn then moves the fewer pixels.
     const uint32_t storedWidth = swapped ? textureHeight : textureWidth;
     const uint32_t storedHeight = swapped ? textureWidth : textureHeight;

@@ -18,13 +18,19 @@ struct DecodedPicture {
     PictureShape shape = {};
 };
 
+// The sides a picture is handed over at for its texture: the powers of two that GLU's
+// gluBuild2DMipmaps would scale it to, or the size it is laid out at, for a texture of any sides.
+enum class TextureSides { PowerOfTwo, AsLaidOut };
+
 // Where a picture is drawn on the screen: the size of the area it is drawn into, in pixels, how
-// it is laid into that area, and the largest side its texture may have (0 for no limit).
+// it is laid into that area, the largest side its texture may have (0 for no limit), and the
+// sides its texture takes.
 struct ShownSize {
     uint32_t width;
     uint32_t height;
     PictureFit fit = Stretch;
     uint32_t largestSide = 0;
+    TextureSides sides = TextureSides::PowerOfTwo;
 };
 
 // Why a decode failed: a short text for the one line that reports it, such as "not found".
@@ -36,10 +42,12 @@ struct PictureFailure {
 // Decodes a picture file (a relative name is taken from the working directory) for drawing at
 // `shown`, turned upright as its EXIF orientation says (a file without one is taken as upright).
 // It is decoded at the smallest scale at which it still covers the area (and so the size it is
-// laid out at, whatever the fit), and handed over at the sides that the texture upload would
-// scale the laid-out size to (the powers of two GLU's gluBuild2DMipmaps picks: 1024 x 512 for 800
-// x 600 stretched, 512 x 512 for 640 x 480), those of the picture where it is smaller than that,
-// and none above the largest side, so that the upload has nothing left to rescale.
+// laid out at, whatever the fit), and handed over at the size it is laid out at (AsLaidOut: 800
+// x 600 for an 800 x 600 area, drawn pixel for pixel) or at the sides that the texture upload
+// would scale that size to (PowerOfTwo, the powers of two GLU's gluBuild2DMipmaps picks: 1024 x
+// 512 for 800 x 600 stretched, 512 x 512 for 640 x 480); at the picture's own size where it is
+// smaller than the laid-out one, and at none above the largest side, so that the upload has
+// nothing left to rescale.
 //
 // Only a regular file is read; the open never blocks (a FIFO or a device is refused at once), and
 // a file above a size cap is refused before it is read. What the decode does in total, the blocks

@@ -13,18 +13,18 @@
 namespace {
 
 // The quad from (left, top) to (right, bottom) of the drawing area in the pixel projection,
-// texture row 0 along its top edge.
-void drawQuad(double left, double top, double right, double bottom) {
+// texture row 0 along its top edge, its right and bottom edges at texture coordinates s and t.
+void drawQuad(double left, double top, double right, double bottom, float s = 1, float t = 1) {
     // Acts on the projection matrix that setFlatProjection leaves selected; changes nothing.
     glTranslated(0, 0, 0);
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);
     glVertex2d(left, top);
-    glTexCoord2f(0, 1);
+    glTexCoord2f(0, t);
     glVertex2d(left, bottom);
-    glTexCoord2f(1, 1);
+    glTexCoord2f(s, t);
     glVertex2d(right, bottom);
-    glTexCoord2f(1, 0);
+    glTexCoord2f(s, 0);
     glVertex2d(right, top);
     glEnd();
 }
@@ -34,8 +34,9 @@ void drawQuad(double left, double top, double right, double bottom) {
 void drawPictureQuad(int32_t slot) {
     const double width = displayConfig.width, height = displayConfig.height;
     const LaidOut laid = laidOut(width, height, textureTable.shapes[slot], pictureFit);
+    const TextureMargin margin = textureTable.margins[slot];
     drawQuad((width - laid.width) / 2, (height - laid.height) / 2, (width + laid.width) / 2,
-             (height + laid.height) / 2);
+             (height + laid.height) / 2, 1 - margin.right, 1 - margin.bottom);
 }
 
 // The picture, unlit and opaque, over a cleared window. Slot 0 binds the default texture, which

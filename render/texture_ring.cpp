@@ -7,27 +7,21 @@
 
 #include "core/frame_loop.h"
 #include "core/scene.h"
-#include "library/photo_library.h"
 #include "render/textures.h"
+
+TextureRing textureRing;
 
 namespace {
 
-// At most this many bytes go to GL between two frames: about a millisecond's copy on a software
-// renderer, a 1024 x 512 picture in eight frames.
-constexpr size_t pieceBytes = size_t{256} << 10;
+TextureRing& ring = textureRing;
 
-struct TextureRing {
-    bool started;
-    int32_t lastShown;             // the slot drawn at the last call
-    int32_t waiting[pictureCount]; // slots to refill, oldest first
-    int32_t waitingCount;
-    uint32_t incoming;    // the texture the next picture is uploaded into
-    int32_t incomingSlot; // the slot it is for; -1 while nothing is under way
-    ReadyPhoto photo;     // what is being uploaded
-    uint32_t rowsDone;
-};
-
-TextureRing ring;
+// Where a library's pictures are drawn now, at the size they are drawn at: their textures take
+// any sides.
+ShownSize photoSize() {
+    ShownSize shown = shownArea();
+    shown.sides = TextureSides::AsLaidOut;
+    return shown;
+}
 
 // A slot that waits already, or is being uploaded, is not queued twice.
 void queueSlot(int32_t slot) {
@@ -38,11 +32,12 @@ void queueSlot(int32_t slot) {
     askForPhotos(1);
 }
 
-// Uploads the rows of the picture that a piece holds, from rowsDone on.
+// Uploads the rows of the picture that a piece holds, from rowsDone on. A decoded picture is at
+// least one pixel wide.
 void uploadPiece() {
     const DecodedPicture& picture = ring.photo.picture;
-    const uint32_t rows = std::max<uint32_t>(
-        1, uint32_t(pieceBytes / std::max<size_t>(1, size_t(picture.width) * 4)));
+    const uint32_t rows =
+        std::max<uint32_t>(1, uint32_t(ringPieceBytes / (size_t(picture.width) * 4)));
     const uint32_t count = std::min(rows, picture.height - ring.rowsDone);
     glBindTexture(GL_TEXTURE_2D, ring.incoming);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -62,8 +57,7 @@ void beginUpload(int32_t slot) {
     glBindTexture(GL_TEXTURE_2D, ring.incoming);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, 4, GLsizei(ring.photo.picture.width),
-                 GLsizei(ring.photo.picture.height), 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
+    ring.margin = makeTextureImage(ring.photo.picture.width, ring.photo.picture.height);
     ring.incomingSlot = slot;
     ring.rowsDone = 0;
 }
@@ -71,8 +65,10 @@ void beginUpload(int32_t slot) {
 // The whole picture is in: it takes the slot's place, and the slot's old texture is the next
 // one uploaded into.
 void finishUpload() {
-    std::swap(textureTable.names[ring.incomingSlot], ring.incoming);
-    textureTable.shapes[ring.incomingSlot] = ring.photo.picture.shape;
+    const int32_t slot = ring.incomingSlot;
+    std::swap(textureTable.names[slot], ring.incoming);
+    textureTable.shapes[slot] = ring.photo.picture.shape;
+    textureTable.margins[slot] = ring.margin;
     ring.incomingSlot = -1;
     releasePicture(ring.photo.picture);
 }
@@ -95,7 +91,7 @@ bool startTextureRing() {
     ring.started = true;
     ring.incomingSlot = -1;
     ring.lastShown = showState.pictureIndex;
-    startPhotoLibrary(pictureSource.order, shownArea());
+    startPhotoLibrary(pictureSource.order, photoSize());
     for (int32_t slot = 0; slot < pictureCount; ++slot)
         queueSlot(slot);
     if (!serveMessagesUntil(photoLibrarySettled()))
@@ -114,7 +110,7 @@ void refillTextureRing() {
         return;
     if (showState.pictureIndex != ring.lastShown) {
         // Made for the drawing area as the screen shows it now.
-        setPhotoSize(shownArea());
+        setPhotoSize(photoSize());
         queueSlot(ring.lastShown);
         ring.lastShown = showState.pictureIndex;
     }

@@ -6,6 +6,7 @@
 #include "library/photo_round.h"
 #include "picture/picture.h"
 #include "platform/queue.h"
+#include "render/texture_sides.h"
 
 // The OpenGL texture names of the five background pictures, indexed by pictureIndex. A slot
 // whose picture did not load, and every slot after it, holds 0 for the whole run.
@@ -14,6 +15,9 @@ struct TextureTable {
     // Each slot's picture's own width and height, upright (0 x 0 in an empty slot): the
     // proportions it is laid into the drawing area with.
     PictureShape shapes[pictureCount];
+    // What of each slot's texture lies beyond its picture: none, unless a photo library's picture
+    // fills only the top left of a texture of powers of two (a context that takes no other sides).
+    TextureMargin margins[pictureCount];
     // The size in pixels of the drawing area on the screen that the textures were last made for.
     ShownSize madeFor;
 };

@@ -100,6 +100,38 @@ TEST_F(PictureSize, NoSideIsAboveTheLargestTexture) {
     }
 }
 
+// A photo library's photo is handed over at the size it is laid out at, for a texture of any
+// sides: no larger than the picture, nor than the largest texture.
+TEST_F(PictureSize, ALibraryPhotoIsHandedOverAtTheSizeItIsDrawnAt) {
+    const struct {
+        const char* name;
+        int pictureWidth, pictureHeight;
+        ShownSize shown;
+        uint32_t width, height;
+    } cases[] = {
+        {"at_its_own_size", 800, 600, {800, 600, Fit}, 800, 600},
+        {"camera_photo_at_800x600", 4000, 3000, {800, 600, Stretch}, 800, 600},
+        {"camera_photo_on_a_4k_monitor", 4000, 3000, {2880, 2160, Fit}, 2880, 2160},
+        {"portrait_fitted_on_a_4k_monitor", 1600, 2560, {2880, 2160, Fit}, 1350, 2160},
+        // Laid out at 337.5 x 600: the half pixel is kept.
+        {"portrait_fitted_at_800x600", 1080, 1920, {800, 600, Fit}, 338, 600},
+        {"small_picture_on_a_4k_monitor", 640, 480, {2880, 2160, Stretch}, 640, 480},
+        {"panorama_filling_past_the_largest", 8000, 2000, {2880, 2160, Fill, 4096}, 4096, 2000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("photo.jpg", makeJpeg(c.pictureWidth, c.pictureHeight, grey));
+        ShownSize shown = c.shown;
+        shown.sides = TextureSides::AsLaidOut;
+        DecodedPicture picture{};
+        PictureFailure failure{};
+        ASSERT_TRUE(decodePicture("photo.jpg", shown, picture, failure)) << failure.reason;
+        EXPECT_EQ(picture.width, c.width);
+        EXPECT_EQ(picture.height, c.height);
+        releasePicture(picture);
+    }
+}
+
 // The window grows past the size the pictures were made for: before the next frame is drawn
 // they are made again at the new size, in the slots they had; the slot that failed, and those
 // after it, stay empty. The window shrinking again keeps the larger pictures.

@@ -1,0 +1,168 @@
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include <GL/gl.h>
+
+#include "core/scene.h"
+#include "libjpeg_files.h"
+#include "offscreen.h"
+#include "render/draw_scene.h"
+#include "render/render_state.h"
+#include "render/texture_ring.h"
+#include "render/textures.h"
+
+namespace {
+
+// A photo library's threads run for the rest of the process, so a process shows one library: ctest
+// runs each case in a process of its own.
+bool libraryStarted;
+
+// The test's folder as a photo library, in the order of the files' names, shown on OSMesa.
+class LibraryShow : public Offscreen {
+  protected:
+    void SetUp() override {
+        Offscreen::SetUp();
+        if (libraryStarted)
+            GTEST_SKIP() << "one photo library a process: run this case on its own";
+        pictureSource = {true, PhotoOrder::name};
+        pictureFit = Fit;
+        anySidedTextures = {};
+    }
+    void TearDown() override {
+        pictureSource = {};
+        Offscreen::TearDown();
+    }
+
+    // Starts the show: its first photo in slot 0.
+    void start() {
+        libraryStarted = true;
+        glInit(nullptr);
+    }
+
+    // Draws frames, as the frame loop does, until `done` says so after one; false where a minute
+    // of frames did not make it so.
+    template <typename Done> bool framesUntil(Done done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        do {
+            drawScene();
+            if (done())
+                return true;
+        } while (std::chrono::steady_clock::now() < deadline);
+        return false;
+    }
+};
+
+struct TextureSize {
+    int width, height;
+};
+
+TextureSize textureOf(uint32_t texture) {
+    GLint width = 0, height = 0;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    return {width, height};
+}
+
+// Black and white stripes two pixels wide, down the picture.
+Rgba stripes(int x, int) {
+    return x % 4 < 2 ? Rgba{0, 0, 0, 255} : Rgba{255, 255, 255, 255};
+}
+
+} // namespace
+
+// An 800 x 600 photo of fine stripes, fitted into the 800 x 600 area, is drawn pixel for pixel:
+// of 100 columns across it, spread over the stripes' phases, at least 95 show the photo's own
+// pixels, on a context that takes textures of any sides and on one that takes only powers of two
+// (the photo in the top left of a 1024 x 1024 texture).
+class PhotoAtItsSize : public LibraryShow, public testing::WithParamInterface<int32_t> {};
+
+TEST_P(PhotoAtItsSize, IsDrawnPixelForPixel) {
+    writeFile("stripes.jpg", makeJpeg(800, 600, stripes));
+    anySidedTextures.usable = GetParam();
+    start();
+    ASSERT_NE(textureTable.names[0], 0u);
+    const TextureSize made = textureOf(textureTable.names[0]);
+    EXPECT_EQ(made.width, GetParam() == 1 ? 800 : 1024);
+    EXPECT_EQ(made.height, GetParam() == 1 ? 600 : 1024);
+    drawScene();
+
+    // The photo as decoded at its own size, which is the size it is laid out at.
+    DecodedPicture photo{};
+    PictureFailure failure{};
+    ASSERT_TRUE(
+        decodePicture("stripes.jpg", {800, 600, Fit, 0, TextureSides::AsLaidOut}, photo, failure))
+        << failure.reason;
+    ASSERT_EQ(photo.width, 800u);
+    int kept = 0;
+    for (int column = 0; column < 100; ++column) {
+        const int x = 8 * column + column % 4;
+        bool same = true;
+        for (int y = 150; y < 450; ++y) {
+            const int own = photo.pixels[size_t(y) * photo.pitch + size_t(x) * 4 + 2];
+            same = same && std::abs(pixelAt(x, y).r - own) <= 24;
+        }
+        kept += same;
+    }
+    releasePicture(photo);
+    EXPECT_GE(kept, 95) << kept << " columns kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(LibraryShow, PhotoAtItsSize, testing::Values(1, -1),
+                         [](const testing::TestParamInfo<int32_t>& info) {
+                             return std::string(info.param == 1 ? "any_sides" : "powers_of_two");
+                         });
+
+// A picture goes to GL a piece between two frames, never more rows in one than a piece holds, the
+// slot keeping what it had until the last piece is in.
+TEST_F(LibraryShow, APictureIsUploadedInPiecesOverFrames) {
+    writeFile("a.jpg", makeJpeg(800, 600, photoLike));
+    writeFile("b.jpg", makeJpeg(800, 600, photoLike));
+    start();
+    ASSERT_NE(textureTable.names[0], 0u);
+    ASSERT_EQ(textureTable.names[1], 0u);
+    const uint32_t rowsInAPiece = uint32_t(ringPieceBytes / (800 * 4));
+    ASSERT_TRUE(
+        framesUntil([] { return textureRing.incomingSlot == 1 || textureTable.names[1] != 0; }));
+    ASSERT_EQ(textureRing.incomingSlot, 1) << "slot 1's picture went to GL in a single frame";
+    int frames = 1;
+    uint32_t rowsBefore = textureRing.rowsDone;
+    EXPECT_LE(rowsBefore, rowsInAPiece);
+    while (textureRing.incomingSlot == 1 && frames < 100) {
+        EXPECT_EQ(textureTable.names[1], 0u);
+        drawScene();
+        ++frames;
+        EXPECT_LE(textureRing.rowsDone - rowsBefore, rowsInAPiece);
+        rowsBefore = textureRing.rowsDone;
+    }
+    EXPECT_NE(textureTable.names[1], 0u);
+    EXPECT_EQ(frames, int((600 + rowsInAPiece - 1) / rowsInAPiece));
+}
+
+// Pictures decoded once the window has grown are made for the area's new size; those made before
+// keep theirs.
+TEST_F(LibraryShow, PicturesDecodedAfterTheWindowGrowsAreMadeForItsNewSize) {
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        writeFile(name, makeJpeg(2400, 1800, photoLike));
+    start();
+    // Every slot filled, each for the 800 x 600 area.
+    ASSERT_TRUE(framesUntil([] {
+        for (uint32_t name : textureTable.names) {
+            if (name == 0)
+                return false;
+        }
+        return textureRing.incomingSlot < 0;
+    }));
+    for (uint32_t name : textureTable.names)
+        EXPECT_EQ(textureOf(name).width, 800);
+    const uint32_t left = textureTable.names[0];
+    useSurface(1600, 1200);
+    // The show moves on to slot 1: slot 0 is given the next picture, decoded from now on.
+    showState.pictureIndex = 1;
+    ASSERT_TRUE(framesUntil([left] { return textureTable.names[0] != left; }));
+    const TextureSize made = textureOf(textureTable.names[0]);
+    EXPECT_EQ(made.width, 1600);
+    EXPECT_EQ(made.height, 1200);
+    EXPECT_EQ(textureOf(textureTable.names[2]).width, 800);
+}
