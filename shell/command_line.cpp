@@ -79,6 +79,29 @@ void takeOrder(CommandLine& commandLine, const char* name) {
     commandLine.error = "'--order' takes shuffle, name or date, not " + quoted(name);
 }
 
+constexpr int longestHold = 600;
+
+// Seconds, whole or with a decimal fraction ("5", "2.5", ".25"), 0 to longestHold; read by
+// hand, as strtod would take the locale's decimal point, exponents and hex.
+void takeHold(CommandLine& commandLine, const char* value) {
+    const size_t whole = std::strspn(value, "0123456789");
+    const bool point = value[whole] == '.';
+    const size_t fraction = point ? std::strspn(value + whole + 1, "0123456789") : 0;
+    const bool number = value[whole + point + fraction] == '\0' && whole + fraction > 0 &&
+                        whole <= 3 && fraction <= 6;
+    double seconds = 0, unit = 1;
+    for (size_t i = 0; i < whole; ++i)
+        seconds = seconds * 10 + (value[i] - '0');
+    for (size_t i = 0; i < fraction; ++i)
+        seconds += (value[whole + 1 + i] - '0') * (unit /= 10);
+    if (!number || seconds > longestHold) {
+        commandLine.error = "'--hold' takes seconds from 0 to " + std::to_string(longestHold) +
+                            ", not " + quoted(value);
+        return;
+    }
+    commandLine.hold = static_cast<float>(seconds);
+}
+
 // The single-dash spellings of --root and --window-id are xscreensaver's, which starts its hacks
 // with them.
 constexpr ProgramOption programOptions[] = {
@@ -100,6 +123,8 @@ constexpr ProgramOption programOptions[] = {
      LaunchMode{}, takeFit},
     {"--order", nullptr, "ORDER", "a photo library's order: shuffle, name or date", nullptr,
      LaunchMode{}, takeOrder},
+    {"--hold", nullptr, "SECONDS", "each picture clear SECONDS, 0 to 600 (library: 5)", nullptr,
+     LaunchMode{}, takeHold},
     {"--help", "-h", nullptr, "print this help and exit", printHelp, LaunchMode{}, nullptr},
     {"--version", nullptr, nullptr, "print the version and exit", printVersion, LaunchMode{},
      nullptr},
@@ -211,6 +236,12 @@ PictureFit chosenFit(PictureFit given, bool library) {
     if (given != 0)
         return given;
     return library ? Fit : Stretch;
+}
+
+float chosenHold(std::optional<float> given, bool library) {
+    if (given)
+        return *given;
+    return library ? 5.0f : 0.0f;
 }
 
 void printUsage(std::FILE* stream) {

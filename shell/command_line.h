@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "library/photo_round.h"
@@ -44,9 +45,10 @@ struct CommandLine {
     // The folder came after --folder, where a settings dialog's file chooser may have named a
     // file in it.
     bool folderMayBeFile;
-    PictureFit fit;    // how the pictures are laid into the drawing area; 0 when not said
-    PhotoOrder order;  // a photo library's order (--order); shuffled by default
-    std::string error; // why the command line is refused; empty when it is not
+    PictureFit fit;            // how the pictures are laid into the drawing area; 0 when not said
+    PhotoOrder order;          // a photo library's order (--order); shuffled by default
+    std::optional<float> hold; // seconds each picture stands clear (--hold); none when not said
+    std::string error;         // why the command line is refused; empty when it is not
 };
 
 // Reads the arguments after the program's name, left to right: an option that runs in place of
@@ -67,6 +69,11 @@ std::string installedPictures(const std::string& programFolder);
 // stretched, as the show has always drawn them, and a photo library's photos in their own
 // proportions.
 PictureFit chosenFit(PictureFit given, bool library);
+
+// How long each picture stands clear before its rolls fall, in seconds: as `given` (--hold), else
+// none for the named five, as the show has always run, and a few seconds for a photo library's
+// photos, to look at each.
+float chosenHold(std::optional<float> given, bool library);
 
 // Writes how to call the program, with the options meant for users, to `stream`.
 void printUsage(std::FILE* stream);

@@ -10,6 +10,7 @@
 
 #include "core/pictures.h"
 #include "core/printable_name.h"
+#include "core/scene.h"
 #include "platform/process.h"
 #include "render/textures.h"
 #include "shell/command_line.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     if (folder && lstat(pictureFileNames[0], &first) != 0 && errno == ENOENT)
         pictureSource = {true, commandLine.order};
     pictureFit = chosenFit(commandLine.fit, pictureSource.photoLibrary);
+    pictureHold.seconds = chosenHold(commandLine.hold, pictureSource.photoLibrary);
     if (const AddressSpaceFit fit = fitAddressSpaceLimit(); !fit.fits) {
         tellFailure({"not enough memory: the address space is limited to " +
                          std::to_string(fit.limitMegabytes) +

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,58 @@ TEST(CommandLineFit, TheNamedFiveAreStretchedAndALibraryFittedUnlessTold) {
     for (PictureFit given : {Stretch, Fit, Fill}) {
         EXPECT_EQ(chosenFit(given, false), given);
         EXPECT_EQ(chosenFit(given, true), given);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(CommandLineHold, TakesSecondsWholeOrDecimalUpToTenMinutes) {
+    const struct {
+        std::vector<const char*> arguments;
+        std::optional<float> hold;
+        const char* error;
+    } cases[] = {
+        {{}, std::nullopt, ""},
+        {{"--hold", "6"}, 6.0f, ""},
+        {{"--hold", "0"}, 0.0f, ""},
+        {{"--hold", "2.5", "pictures"}, 2.5f, ""},
+        {{"--hold", ".25"}, 0.25f, ""},
+        {{"--hold", "7."}, 7.0f, ""},
+        {{"--hold", "600"}, 600.0f, ""},
+        {{"--hold", "600.0"}, 600.0f, ""},
+        {{"--root", "--hold", "30", "--hold", "10"}, 10.0f, ""},
+        {{"--hold", "600.5"}, std::nullopt, "'--hold' takes seconds from 0 to 600, not '600.5'"},
+        {{"--hold", "1000"}, std::nullopt, "'--hold' takes seconds from 0 to 600, not '1000'"},
+        {{"--hold", "-1"}, std::nullopt, "'--hold' takes seconds from 0 to 600, not '-1'"},
+        {{"--hold", "1e2"}, std::nullopt, "'--hold' takes seconds from 0 to 600, not '1e2'"},
+        {{"--hold", "2,5"}, std::nullopt, "'--hold' takes seconds from 0 to 600, not '2,5'"},
+        {{"--hold", "."}, std::nullopt, "'--hold' takes seconds from 0 to 600, not '.'"},
+        {{"--hold", ""}, std::nullopt, "'--hold' takes seconds from 0 to 600, not ''"},
+        {{"--hold", "5s"}, std::nullopt, "'--hold' takes seconds from 0 to 600, not '5s'"},
+        {{"--hold", "0x10"}, std::nullopt, "'--hold' takes seconds from 0 to 600, not '0x10'"},
+        {{"--hold"}, std::nullopt, "'--hold' needs SECONDS after it"},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv = {"ovelin"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        const CommandLine commandLine =
+            parseCommandLine(static_cast<int>(argv.size()), argv.data(), nullptr);
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        EXPECT_EQ(commandLine.error, c.error);
+        if (commandLine.error.empty()) {
+            EXPECT_EQ(commandLine.hold, c.hold);
+        }
+    }
+}
+
+TEST(CommandLineHold, TheNamedFiveRunAsEverAndALibraryHoldsEachPhotoUnlessTold) {
+    EXPECT_EQ(chosenHold(std::nullopt, false), 0.0f);
+    EXPECT_EQ(chosenHold(std::nullopt, true), 5.0f);
+    for (const float given : {0.0f, 2.5f, 600.0f}) {
+        EXPECT_EQ(chosenHold(given, false), given);
+        EXPECT_EQ(chosenHold(given, true), given);
     }
 }
 

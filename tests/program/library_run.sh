@@ -96,7 +96,8 @@ makeTree() {
 
 checkTree() {
     makeTree
-    start --windowed
+    # Not held: the added photo must come round within the deadline of a look.
+    start --windowed --hold 0
     windowed
     showing black
     # Every file has been tried once the show has gone round, which the added photo shows.
