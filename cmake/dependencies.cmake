@@ -16,6 +16,9 @@ find_package(X11 REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
 pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
+# A photo's caption: the system's sans font, found by fontconfig and drawn by FreeType.
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 # The other picture libraries (pixman, libpng, libwebp, libheif, giflib, libtiff), with the
 # decoder's sources; libpng writes the icon files too.
 include(${CMAKE_CURRENT_LIST_DIR}/picture_library.cmake)

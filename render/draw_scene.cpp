@@ -4,6 +4,7 @@
 
 #include "core/display_config.h"
 #include "core/scene.h"
+#include "render/captions.h"
 #include "render/draw_rolls.h"
 #include "render/render_state.h"
 #include "render/still_layer.h"
@@ -30,13 +31,25 @@ void drawQuad(double left, double top, double right, double bottom, float s = 1,
 }
 
 // The picture of the slot, laid into the drawing area as pictureFit says, centred: stretched, it
-// is the screen quad; what reaches beyond the area is clipped with the viewport.
+// is the screen quad; what reaches beyond the area is clipped with the viewport. Its caption, if
+// it has one, over it, blended, leaving blending off as it was.
 void drawPictureQuad(int32_t slot) {
     const double width = displayConfig.width, height = displayConfig.height;
     const LaidOut laid = laidOut(width, height, textureTable.shapes[slot], pictureFit);
     const TextureMargin margin = textureTable.margins[slot];
-    drawQuad((width - laid.width) / 2, (height - laid.height) / 2, (width + laid.width) / 2,
-             (height + laid.height) / 2, 1 - margin.right, 1 - margin.bottom);
+    const AreaBox picture{(width - laid.width) / 2, (height - laid.height) / 2,
+                          (width + laid.width) / 2, (height + laid.height) / 2};
+    drawQuad(picture.left, picture.top, picture.right, picture.bottom, 1 - margin.right,
+             1 - margin.bottom);
+    CaptionQuad caption;
+    if (captionQuad(slot, picture, caption)) {
+        glBindTexture(GL_TEXTURE_2D, caption.texture);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        drawQuad(caption.box.left, caption.box.top, caption.box.right, caption.box.bottom,
+                 1 - caption.margin.right, 1 - caption.margin.bottom);
+        glDisable(GL_BLEND);
+    }
 }
 
 // The picture, unlit and opaque, over a cleared window. Slot 0 binds the default texture, which

@@ -7,6 +7,7 @@
 
 #include "core/frame_loop.h"
 #include "core/scene.h"
+#include "render/captions.h"
 #include "render/textures.h"
 
 TextureRing textureRing;
@@ -62,13 +63,14 @@ void beginUpload(int32_t slot) {
     ring.rowsDone = 0;
 }
 
-// The whole picture is in: it takes the slot's place, and the slot's old texture is the next
-// one uploaded into.
+// The whole picture is in: it takes the slot's place, with its caption, and the slot's old
+// texture is the next one uploaded into.
 void finishUpload() {
     const int32_t slot = ring.incomingSlot;
     std::swap(textureTable.names[slot], ring.incoming);
     textureTable.shapes[slot] = ring.photo.picture.shape;
     textureTable.margins[slot] = ring.margin;
+    setCaption(slot, captionText(photoCaption, ring.photo.path, ring.photo.taken));
     ring.incomingSlot = -1;
     releasePicture(ring.photo.picture);
 }

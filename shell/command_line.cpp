@@ -102,6 +102,21 @@ void takeHold(CommandLine& commandLine, const char* value) {
     commandLine.hold = static_cast<float>(seconds);
 }
 
+void takeCaption(CommandLine& commandLine, const char* name) {
+    const struct {
+        const char* name;
+        PhotoCaption caption;
+    } captions[] = {
+        {"none", PhotoCaption::None}, {"date", PhotoCaption::Date}, {"name", PhotoCaption::Name}};
+    for (const auto& caption : captions) {
+        if (std::strcmp(caption.name, name) == 0) {
+            commandLine.caption = caption.caption;
+            return;
+        }
+    }
+    commandLine.error = "'--caption' takes date, name or none, not " + quoted(name);
+}
+
 // The single-dash spellings of --root and --window-id are xscreensaver's, which starts its hacks
 // with them.
 constexpr ProgramOption programOptions[] = {
@@ -125,6 +140,8 @@ constexpr ProgramOption programOptions[] = {
      LaunchMode{}, takeOrder},
     {"--hold", nullptr, "SECONDS", "each picture clear SECONDS, 0 to 600 (library: 5)", nullptr,
      LaunchMode{}, takeHold},
+    {"--caption", nullptr, "WHAT", "a library photo's caption: date, name or none", nullptr,
+     LaunchMode{}, takeCaption},
     {"--help", "-h", nullptr, "print this help and exit", printHelp, LaunchMode{}, nullptr},
     {"--version", nullptr, nullptr, "print the version and exit", printVersion, LaunchMode{},
      nullptr},

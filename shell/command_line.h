@@ -7,6 +7,7 @@
 
 #include "library/photo_round.h"
 #include "picture/picture_fit.h"
+#include "render/caption_text.h"
 #include "shell/launch_dialog.h"
 
 // The program's command line: `ovelin [OPTION...] [FOLDER]`. Some options run in place of the
@@ -48,6 +49,7 @@ struct CommandLine {
     PictureFit fit;            // how the pictures are laid into the drawing area; 0 when not said
     PhotoOrder order;          // a photo library's order (--order); shuffled by default
     std::optional<float> hold; // seconds each picture stands clear (--hold); none when not said
+    PhotoCaption caption;      // what a library photo's caption tells (--caption); none by default
     std::string error;         // why the command line is refused; empty when it is not
 };
 

@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "core/printable_name.h"
 #include "core/scene.h"
 #include "platform/process.h"
+#include "render/captions.h"
 #include "render/textures.h"
 #include "shell/command_line.h"
 #include "shell/failure.h"
@@ -50,6 +52,10 @@ int main(int argc, char** argv) {
         pictureSource = {true, commandLine.order};
     pictureFit = chosenFit(commandLine.fit, pictureSource.photoLibrary);
     pictureHold.seconds = chosenHold(commandLine.hold, pictureSource.photoLibrary);
+    // A caption tells of a library's photos; the dates in the user's own form.
+    if (pictureSource.photoLibrary)
+        photoCaption = commandLine.caption;
+    std::setlocale(LC_TIME, "");
     if (const AddressSpaceFit fit = fitAddressSpaceLimit(); !fit.fits) {
         tellFailure({"not enough memory: the address space is limited to " +
                          std::to_string(fit.limitMegabytes) +

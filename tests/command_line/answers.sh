@@ -44,6 +44,7 @@ expect 0 out "^screensaver \(--root, --window-id\) those of xscreensaver's image
 expect 0 out '^      --fit HOW +pictures: stretch, fit \(shape kept\), fill \(crop\)$' --help
 expect 0 out "^      --order ORDER +a photo library's order: shuffle, name or date\$" --help
 expect 0 out '^      --hold SECONDS +each picture clear SECONDS, 0 to 600 \(library: 5\)$' --help
+expect 0 out "^      --caption WHAT +a library photo's caption: date, name or none\$" --help
 expect 0 out '^A FOLDER without Image1.jpg is a photo library: every picture under it, at any$' --help
 expect 0 out "^ovelin $version\$" --version
 expect 0 out "^ovelin $version\$" folder --version
@@ -59,7 +60,8 @@ expect 2 err "^ovelin: cannot enter the folder 'file': Not a directory\$" file
 expect 2 err "^ovelin: cannot enter the folder '': No such file or directory\$" ''
 expect 2 err "^ovelin: '--fit' takes stretch, fit or fill, not 'crop'\$" --fit crop
 expect 2 err "^ovelin: '--hold' takes seconds from 0 to 600, not '10m'\$" --hold 10m
-expect 1 err '^ovelin: cannot open the display' --hold 2.5 folder
+expect 2 err "^ovelin: '--caption' takes date, name or none, not 'time'\$" --caption time
+expect 1 err '^ovelin: cannot open the display' --hold 2.5 --caption name folder
 # A folder from the home folder, as a shell would have made it; a file after --folder, as a
 # settings dialog's chooser gives one, is the folder that holds it.
 expect 2 err "^ovelin: cannot enter the folder '$work/missing': No such file or directory\$" '~/missing'

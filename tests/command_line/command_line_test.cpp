@@ -333,4 +333,35 @@ TEST(CommandLineHold, TheNamedFiveRunAsEverAndALibraryHoldsEachPhotoUnlessTold) 
     }
 }
 
+TEST(CommandLineCaption, TakesTheThreeByName) {
+    const struct {
+        std::vector<const char*> arguments;
+        PhotoCaption caption;
+        const char* error;
+    } cases[] = {
+        {{}, PhotoCaption::None, ""},
+        {{"--caption", "date"}, PhotoCaption::Date, ""},
+        {{"--caption", "name", "pictures"}, PhotoCaption::Name, ""},
+        {{"--caption", "date", "--caption", "none"}, PhotoCaption::None, ""},
+        {{"--caption", "Date"},
+         PhotoCaption::None,
+         "'--caption' takes date, name or none, not 'Date'"},
+        {{"--caption", "title"},
+         PhotoCaption::None,
+         "'--caption' takes date, name or none, not 'title'"},
+        {{"--caption"}, PhotoCaption::None, "'--caption' needs WHAT after it"},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv = {"ovelin"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        const CommandLine commandLine =
+            parseCommandLine(static_cast<int>(argv.size()), argv.data(), nullptr);
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        EXPECT_EQ(commandLine.error, c.error);
+        if (commandLine.error.empty()) {
+            EXPECT_EQ(commandLine.caption, c.caption);
+        }
+    }
+}
+
 } // namespace

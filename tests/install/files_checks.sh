@@ -57,7 +57,8 @@ checkManPage() {
         fail "no synopsis of the screensaver in the man page"
     grep -q -- "-h, --help" "$work/man.txt" || fail "the man page does not name -h"
     for option in --fullscreen --windowed "-root, --root" "-window-id, --window-id ID" \
-        "--fps N" "--folder FOLDER" "--fit HOW" "--order ORDER" "--hold SECONDS"; do
+        "--fps N" "--folder FOLDER" "--fit HOW" "--order ORDER" "--hold SECONDS" \
+        "--caption WHAT"; do
         grep -qxF -- "       $option" "$work/man.txt" || fail "the man page does not name $option"
     done
     grep -qx "   As a screensaver" "$work/man.txt" || fail "the man page does not tell of the screensaver"

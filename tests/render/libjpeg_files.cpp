@@ -159,6 +159,23 @@ std::vector<uint8_t> withOrientation(std::vector<uint8_t> jpeg, int orientation,
     return jpeg;
 }
 
+std::vector<uint8_t> withDateTaken(std::vector<uint8_t> jpeg, const char* when) {
+    std::vector<uint8_t> segment = {
+        0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0,
+        // Little-endian, the first directory at 8.
+        'I', 'I', 42, 0, 8, 0, 0, 0,
+        // The first directory: one entry, the EXIF directory (34665) at 26; none after it.
+        1, 0, 0x69, 0x87, 4, 0, 1, 0, 0, 0, 26, 0, 0, 0, 0, 0, 0, 0,
+        // The EXIF directory: the original's date (36867), 20 characters at 44.
+        1, 0, 0x03, 0x90, 2, 0, 20, 0, 0, 0, 44, 0, 0, 0, 0, 0, 0, 0};
+    segment.insert(segment.end(), when, when + 19);
+    segment.push_back(0);
+    segment[2] = uint8_t((segment.size() - 2) >> 8);
+    segment[3] = uint8_t(segment.size() - 2);
+    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+    return jpeg;
+}
+
 std::vector<uint8_t> padded(std::vector<uint8_t> jpeg, size_t bytes) {
     std::vector<uint8_t> padding;
     while (jpeg.size() + padding.size() < bytes) {

@@ -45,6 +45,11 @@ std::vector<uint8_t> declaringSize(std::vector<uint8_t> jpeg, int width, int hei
 std::vector<uint8_t> withOrientation(std::vector<uint8_t> jpeg, int orientation,
                                      bool bigEndian = false);
 
+// The same file with an EXIF segment just after its start marker that says when the photo was
+// taken: `when` ("YYYY:MM:DD HH:MM:SS") as the original's date, in the EXIF directory that the
+// first image directory points to.
+std::vector<uint8_t> withDateTaken(std::vector<uint8_t> jpeg, const char* when);
+
 // The same file grown to `bytes` by comment segments after its start marker.
 std::vector<uint8_t> padded(std::vector<uint8_t> jpeg, size_t bytes);
 

@@ -1,12 +1,17 @@
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <string>
 
 #include <GL/gl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "core/scene.h"
 #include "libjpeg_files.h"
 #include "offscreen.h"
+#include "render/captions.h"
 #include "render/draw_scene.h"
 #include "render/render_state.h"
 #include "render/texture_ring.h"
@@ -28,6 +33,8 @@ class LibraryShow : public Offscreen {
         pictureSource = {true, PhotoOrder::name};
         pictureFit = Fit;
         anySidedTextures = {};
+        captionTable = {};
+        photoCaption = PhotoCaption::None;
     }
     void TearDown() override {
         pictureSource = {};
@@ -165,4 +172,29 @@ TEST_F(LibraryShow, PicturesDecodedAfterTheWindowGrowsAreMadeForItsNewSize) {
     EXPECT_EQ(made.width, 1600);
     EXPECT_EQ(made.height, 1200);
     EXPECT_EQ(textureOf(textureTable.names[2]).width, 800);
+}
+
+// Each picture comes with what its caption tells: its EXIF date, else its file's time, as the
+// locale writes a date, or its name in the library.
+TEST_F(LibraryShow, CaptionsComeWithTheirPhotos) {
+    std::filesystem::create_directories("2021/spring");
+    writeFile("2021/spring/a.jpg",
+              withDateTaken(makeJpeg(64, 48, photoLike), "2021:03:14 15:09:26"));
+    writeFile("b.jpg", makeJpeg(64, 48, photoLike));
+    const time_t written = 1100000000;
+    const timespec times[2] = {{0, UTIME_OMIT}, {written, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, "b.jpg", times, 0), 0);
+    writeFile("c\033.jpg", makeJpeg(64, 48, photoLike));
+    photoCaption = PhotoCaption::Date;
+    start();
+    EXPECT_EQ(captionTable.texts[0], "03/14/21");
+    ASSERT_TRUE(framesUntil([] { return textureTable.names[1] != 0; }));
+    std::tm local{};
+    ASSERT_NE(localtime_r(&written, &local), nullptr);
+    char date[32];
+    ASSERT_GT(std::strftime(date, sizeof date, "%x", &local), 0u);
+    EXPECT_EQ(captionTable.texts[1], date);
+    photoCaption = PhotoCaption::Name;
+    ASSERT_TRUE(framesUntil([] { return textureTable.names[2] != 0; }));
+    EXPECT_EQ(captionTable.texts[2], "c\\x1b.jpg");
 }
