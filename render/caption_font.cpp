@@ -84,22 +84,12 @@ FT_Face faceFor(uint32_t character, int32_t size) {
 std::vector<uint32_t> characters(std::string_view text) {
     std::vector<uint32_t> found;
     for (size_t at = 0; at < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        const size_t length = lead < 0x80                   ? 1
-                              : lead >= 0xC2 && lead < 0xE0 ? 2
-                              : lead >= 0xE0 && lead < 0xF0 ? 3
-                              : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                            : 0;
-        uint32_t character = length == 1 ? lead : lead & (0x7F >> length);
-        bool whole = length != 0 && at + length <= text.size();
-        for (size_t i = 1; whole && i < length; ++i) {
-            const auto next = static_cast<unsigned char>(text[at + i]);
-            whole = (next & 0xC0) == 0x80;
-            character = character << 6 | (next & 0x3F);
-        }
-        if (whole)
+        FcChar32 character = 0;
+        const int length = FcUtf8ToUcs4(reinterpret_cast<const FcChar8*>(text.data() + at),
+                                        &character, int(text.size() - at));
+        if (length > 0)
             found.push_back(character);
-        at += whole ? length : 1;
+        at += length > 0 ? size_t(length) : 1;
     }
     return found;
 }

@@ -242,6 +242,12 @@ TEST_P(CommandLineReading, AsItsTableSays) {
 INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineReading, testing::ValuesIn(commandLineCases),
                          caseName);
 
+// The command line of the program's name and these arguments, with no screensaver's window.
+CommandLine parsed(std::vector<const char*> arguments) {
+    arguments.insert(arguments.begin(), "ovelin");
+    return parseCommandLine(static_cast<int>(arguments.size()), arguments.data(), nullptr);
+}
+
 TEST(CommandLineFit, TakesTheThreeWaysByName) {
     const struct {
         std::vector<const char*> arguments;
@@ -260,10 +266,7 @@ TEST(CommandLineFit, TakesTheThreeWaysByName) {
         {{"--fit"}, PictureFit{}, "'--fit' needs HOW after it"},
     };
     for (const auto& c : cases) {
-        std::vector<const char*> argv = {"ovelin"};
-        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-        const CommandLine commandLine =
-            parseCommandLine(static_cast<int>(argv.size()), argv.data(), nullptr);
+        const CommandLine commandLine = parsed(c.arguments);
         SCOPED_TRACE(testing::PrintToString(c.arguments));
         EXPECT_EQ(commandLine.error, c.error);
         if (commandLine.error.empty()) {
@@ -312,10 +315,7 @@ TEST(CommandLineHold, TakesSecondsWholeOrDecimalUpToTenMinutes) {
         {{"--hold"}, std::nullopt, "'--hold' needs SECONDS after it"},
     };
     for (const auto& c : cases) {
-        std::vector<const char*> argv = {"ovelin"};
-        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-        const CommandLine commandLine =
-            parseCommandLine(static_cast<int>(argv.size()), argv.data(), nullptr);
+        const CommandLine commandLine = parsed(c.arguments);
         SCOPED_TRACE(testing::PrintToString(c.arguments));
         EXPECT_EQ(commandLine.error, c.error);
         if (commandLine.error.empty()) {
@@ -352,10 +352,7 @@ TEST(CommandLineCaption, TakesTheThreeByName) {
         {{"--caption"}, PhotoCaption::None, "'--caption' needs WHAT after it"},
     };
     for (const auto& c : cases) {
-        std::vector<const char*> argv = {"ovelin"};
-        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-        const CommandLine commandLine =
-            parseCommandLine(static_cast<int>(argv.size()), argv.data(), nullptr);
+        const CommandLine commandLine = parsed(c.arguments);
         SCOPED_TRACE(testing::PrintToString(c.arguments));
         EXPECT_EQ(commandLine.error, c.error);
         if (commandLine.error.empty()) {

@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 
 #include "offscreen.h"
+#include "render/caption_font.h"
 #include "render/captions.h"
 #include "render/draw_scene.h"
 #include "render/drawing_viewport.h"
@@ -224,4 +225,41 @@ TEST_F(CaptionPixels, FollowsTheAreasSizeOnTheScreen) {
     glBindTexture(GL_TEXTURE_2D, captionTable.names[0]);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &textureWidth);
     EXPECT_EQ(textureWidth, captionTable.widths[0]);
+}
+
+// A line in the system's sans font: as high as the font's line at that size, any script the
+// system's fonts have, bytes that are no UTF-8 passed over, and no wider than it may be.
+TEST(CaptionFont, DrawsALineNoWiderThanItMayBe) {
+    TextPixels pixels;
+    ASSERT_TRUE(drawText("03/14/21", 24, 1000, pixels));
+    EXPECT_GT(pixels.width, 24 * 3);
+    EXPECT_GE(pixels.height, 24);
+    EXPECT_LE(pixels.height, 24 * 3 / 2);
+    const int32_t dateWidth = pixels.width;
+    int covered = 0;
+    for (const uint8_t coverage : pixels.coverage)
+        covered += coverage > 128;
+    EXPECT_GT(covered, pixels.width * pixels.height / 20);
+
+    ASSERT_TRUE(drawText("\xff"
+                         "03/14/21\xc0",
+                         24, 1000, pixels));
+    EXPECT_EQ(pixels.width, dateWidth);
+    EXPECT_FALSE(drawText("\xff\xfe", 24, 1000, pixels));
+    ASSERT_TRUE(drawText("Stra\u00dfe/\u00e4\u00f6\u00fc/\u6771\u4eac.jpg", 24, 1000, pixels));
+
+    // A name too long for its place keeps its end: the line ends as ".jpg" on its own does.
+    TextPixels ending;
+    ASSERT_TRUE(drawText(".jpg", 24, 1000, ending));
+    ASSERT_TRUE(drawText(std::string(300, 'x') + ".jpg", 24, 200, pixels));
+    EXPECT_LE(pixels.width, 200);
+    EXPECT_GT(pixels.width, 150);
+    ASSERT_EQ(pixels.height, ending.height);
+    for (int32_t y = 0; y < ending.height; ++y) {
+        for (int32_t x = 0; x < ending.width; ++x) {
+            ASSERT_EQ(pixels.coverage[size_t(y) * pixels.width + pixels.width - ending.width + x],
+                      ending.coverage[size_t(y) * ending.width + x])
+                << x << ", " << y;
+        }
+    }
 }
