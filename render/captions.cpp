@@ -14,7 +14,7 @@ CaptionTable captionTable;
 
 namespace {
 
-// The band behind the text: black, half opaque; the text on it white.
+// The band behind the text: black, a little more than half opaque; the text on it white.
 constexpr float bandOpacity = 0.6f;
 
 // The band's padding around the line, in ems: across, and above and below.
