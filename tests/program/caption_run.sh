@@ -14,10 +14,6 @@ pictures=$work/pictures
 mkdir "$pictures"
 "$writeDatedPhoto" "$pictures/IMG_0001.JPG" 1600 1200 "2021:03:14 15:09:26"
 
-# One thread each for ImageMagick and tesseract: their OpenMP threads spin for minutes where the
-# machine's processors are all taken.
-export MAGICK_THREAD_LIMIT=1 OMP_THREAD_LIMIT=1
-
 cleanUp() { [ -z "$pid" ] || kill -9 $pid 2>/dev/null || true; }
 trap cleanUp EXIT
 

@@ -2,6 +2,10 @@
 # starts its case with newCase. Nothing here waits a fixed time before a check: every wait polls
 # with a deadline.
 
+# ImageMagick's and tesseract's OpenMP threads spin while they wait for one another: on a machine
+# with more work than processors, a fixture's convert ran for many minutes. One thread each.
+export MAGICK_THREAD_LIMIT=1 OMP_THREAD_LIMIT=1
+
 # The program's windows, by their titles.
 dialogTitle='Intro Setup'
 showTitle=Ovelin
