@@ -22,9 +22,11 @@ pid=
 cleanUp() { [ -z "$pid" ] || kill -9 $pid 2>/dev/null || true; }
 trap cleanUp EXIT
 
-# Grey stripes across the photo, 6 pixels dark and 6 light, in every one of the five pictures.
-convert -size 1x12 xc:gray20 -fill gray80 -draw 'rectangle 0,6 0,11' -write mpr:stripe +delete \
-    -size 4000x3000 tile:mpr:stripe -quality 95 "$work/pictures/Image1.jpg"
+# Grey stripes across the photo, 6 pixels dark and 6 light, in every one of the five pictures:
+# a dark and a light band stacked 250 times, which costs a fraction of a second (a tile of the
+# pair, drawn pixel by pixel on every processor, took minutes on a busy machine).
+convert -size 4000x6 xc:gray20 -size 4000x6 xc:gray80 -append -write mpr:pair +delete \
+    mpr:pair -duplicate 249 -append -quality 95 "$work/pictures/Image1.jpg"
 for n in 2 3 4 5; do cp "$work/pictures/Image1.jpg" "$work/pictures/Image$n.jpg"; done
 
 env -u XSCREENSAVER_WINDOW "$ovelin" --root "$work/pictures" >"$work/out.txt" 2>"$err" &

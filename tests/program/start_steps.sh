@@ -5,6 +5,10 @@
 # The pictures' folder without ImageN.jpg.
 step_without() { rm "$work/Image$1.jpg"; }
 
+# ImageN.jpg under a camera's name: a folder given without Image1.jpg is a photo library, and this
+# picture one of its photos.
+step_as_photo() { mv "$work/Image$1.jpg" "$work/DSC_000$1.JPG"; }
+
 # No session bus: none named in the environment, none at $XDG_RUNTIME_DIR/bus.
 step_no_session_bus() { preload="$preload -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR"; }
 

@@ -144,7 +144,8 @@ step_drawn_everywhere() {
     done
 }
 
-# A frame of the show on the screen.
+# A frame of the show on the screen, in a window the program made, which is black until the show
+# draws in it (a window given to the show has a background of its own).
 step_lit() {
     "$probe" lit $((x + across / 2)) $((y + down / 2)) 10 >/dev/null || fail "no frame on the screen"
 }
