@@ -41,9 +41,14 @@ edges_case(i3_primary_right xorg 1024x768:1024x768p i3
            focus-monitor:2 start:--fullscreen window:corner switched monitor-kept:0,0,1024,768
            focus sun-in-place end:escape desktop-back)
 # A window manager's full screen for the windowed show, at its user's request: the show fills the
-# screen, the drawing area in its middle, and leaving it gives the 800 x 600 window back.
-foreach(wm openbox mutter)
+# screen, the drawing area in its middle, and leaving it (the request to remove it, or to toggle
+# it) gives the window back as it was: 800 x 600 where it was, its size fixed again. Under every
+# window manager that takes such requests, xfwm4 with and without its compositor and KWin
+# among them.
+foreach(wm openbox fluxbox icewm xfwm4 xfwm4-compositor metacity mutter kwin)
   edges_case(${wm}_fullscreen_request xorg 1024x768 ${wm}
-             start:--windowed window:centred fullscreen-by-wm window:screen sun-in-place
-             drawn-everywhere windowed-by-wm window:centred sun-in-place focus end:escape)
+             fast-clock start:--windowed window:centred fullscreen-by-wm window:screen sun-in-place
+             drawn-everywhere windowed-by-wm:remove window:centred look:windowed sun-in-place
+             fullscreen-by-wm window:screen windowed-by-wm:toggle window:centred look:windowed
+             drawn-everywhere focus end:escape)
 endforeach()

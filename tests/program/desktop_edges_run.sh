@@ -70,7 +70,7 @@ step_sun_in_place() {
 }
 
 # The window manager is asked, as its user would ask it, to end the full screen of the display
-# window.
-step_windowed_by_wm() { wmctrl -i -r "$window" -b remove,fullscreen; }
+# window: to remove it, or to toggle it.
+step_windowed_by_wm() { wmctrl -i -r "$window" -b "$1",fullscreen; }
 
 . "$(dirname "$0")/program_run.sh"

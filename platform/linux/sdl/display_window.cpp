@@ -361,9 +361,15 @@ void followFullscreenRequest(const void* event) {
     case FullscreenRequest::NotAsked:
         return;
     }
-    // SDL lifts the fixed size for the window manager and puts it back after.
-    if (wanted != inFullscreen)
-        SDL_SetWindowFullscreen(window, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (wanted == inFullscreen)
+        return;
+    // SDL lifts the fixed size for the window manager and, on the way back, fixes it at the size
+    // it last saw the window windowed at. The window manager's new size can reach SDL before the
+    // request that asked for it reaches the show (both in one read of the connection), and SDL
+    // then takes the full-screen size for the windowed one: it is told the windowed size again.
+    if (!wanted)
+        SDL_SetWindowSize(window, displayWindow.width, displayWindow.height);
+    SDL_SetWindowFullscreen(window, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 PixelRect visibleClientArea(WindowHandle window) {
