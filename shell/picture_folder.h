@@ -21,3 +21,7 @@ std::optional<std::string> pictureFolder(const CommandLine& commandLine, const c
 // home's .xscreensaver, `~` taken from home; empty where the file or the setting is missing or
 // empty.
 std::string saverImageFolder(const char* home);
+
+// One line on stderr for a show started with no folder in a working folder without the named
+// five: it names the folder and how a folder of photos is shown ("ovelin ~/Pictures").
+void tellNoPicturesHere();
