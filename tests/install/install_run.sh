@@ -15,7 +15,9 @@
 #              screen, Escape, status 0, and nothing written into the home folder;
 #  screensaver xscreensaver's settings dialog, on the X display in DISPLAY, with the hack as
 #              installed: it reads the hack's settings without a complaint, and its preview of
-#              the hack shows the demo pictures.
+#              the hack shows the demo pictures;
+#  no_proc     the hack where /proc is not mounted, on the X display in DISPLAY: the demo
+#              pictures on the root window.
 # The checks of each case are in the *_checks.sh files beside this one.
 set -eu
 cmake=$2
@@ -76,6 +78,7 @@ menu_entry)
     checkMenuEntry
     ;;
 screensaver) checkSettingsDialog ;;
+no_proc) checkWithoutProc ;;
 *) fail "unknown case" ;;
 esac
 exit 0
