@@ -18,8 +18,10 @@ checkMetainfo() {
 }
 
 # checkScreensaver PREFIX HACK: the hack under PREFIX is a link to the program there, a path
-# relative to where it lies; the screensaver's entry starts it with --root (the show in the window
-# the screensaver names) and is valid; its settings are well-formed and name it with its label.
+# relative to where it lies; the screensaver's entry is valid, shown while the hack is there, and
+# starts it by its name with --root (the show in the window the screensaver names): MATE's
+# screensaver looks a hack's name up in the system's hack folders, and runs none it finds by a
+# path elsewhere. Its settings are well-formed and name it with its label.
 checkScreensaver() {
     [ -L "$1/libexec/xscreensaver/ovelin" ] || fail "no hack in libexec/xscreensaver"
     [ "$(readlink "$1/libexec/xscreensaver/ovelin")" = ../../bin/ovelin ] ||
@@ -27,7 +29,7 @@ checkScreensaver() {
     desktop-file-validate "$1/share/applications/screensavers/ovelin.desktop" >"$work/validate.txt" 2>&1 ||
         fail "the screensaver's entry is not valid: $(cat "$work/validate.txt")"
     execArguments "$1/share/applications/screensavers/ovelin.desktop" >"$work/exec.txt"
-    printf '%s\n' "$2" --root | cmp -s - "$work/exec.txt" ||
+    printf '%s\n' ovelin --root | cmp -s - "$work/exec.txt" ||
         fail "the screensaver's entry does not start the hack with --root: $(cat "$work/exec.txt")"
     [ "$(entryValue "$1/share/applications/screensavers/ovelin.desktop" TryExec)" = "$2" ] ||
         fail "the screensaver's entry does not try the hack"
