@@ -17,7 +17,8 @@ void programEntry(const ShowStart& start) {
         tellFailure({"cannot open the display", displayAdvice()});
         std::exit(1);
     }
-    const LaunchMode mode = start.mode != 0 ? start.mode : runLaunchDialog();
+    const LaunchMode mode =
+        start.mode != 0 ? start.mode : runLaunchDialog(pictureSource.photoLibrary);
     if (mode == Exit)
         std::exit(0);
     uint64_t parent = 0;
@@ -33,7 +34,7 @@ void programEntry(const ShowStart& start) {
         frameLoop.waitsBetweenFrames = true;
     }
     frameLoop.frameRate = start.frameRate;
-    const WindowHandle window = createDisplayWindow(mode, parent);
+    const WindowHandle window = createDisplayWindow(mode, parent, pictureSource.photoLibrary);
     if (window == nullptr) {
         tellFailure(startFailure);
         restoreDesktop(mode);
