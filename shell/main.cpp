@@ -44,13 +44,8 @@ int main(int argc, char** argv) {
     // A folder given, or found for a screensaver, without the first of the five named pictures is
     // a photo library.
     struct stat first;
-    const bool firstMissing = lstat(pictureFileNames[0], &first) != 0 && errno == ENOENT;
-    if (folder && firstMissing)
+    if (folder && lstat(pictureFileNames[0], &first) != 0 && errno == ENOENT)
         pictureSource = {true, commandLine.order};
-    // Started with no folder where the named five are not (a home folder, as a launcher or a new
-    // terminal has it), the show has nothing to show: where it looked, and how photos are shown.
-    if (!folder && firstMissing)
-        tellNoPicturesHere();
     pictureFit = chosenFit(commandLine.fit, pictureSource.photoLibrary);
     if (const AddressSpaceFit fit = fitAddressSpaceLimit(); !fit.fits) {
         tellFailure({"not enough memory: the address space is limited to " +

@@ -1,5 +1,6 @@
 #include "shell/picture_folder.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -74,12 +75,15 @@ std::optional<std::string> pictureFolder(const CommandLine& commandLine, const c
     return installedPictures(programFolder);
 }
 
-void tellNoPicturesHere() {
+void tellIfNoPicturesHere() {
+    struct stat first;
+    if (lstat(pictureFileNames[0], &first) == 0 || errno != ENOENT)
+        return;
     char folder[PATH_MAX];
     std::fprintf(stderr,
-                 "ovelin: %s to %s are not in %s, the folder the show runs in; to show a folder "
-                 "of photos, name it: ovelin ~/Pictures\n",
-                 pictureFileNames[0], pictureFileNames[pictureCount - 1],
+                 "ovelin: no %s in %s, the folder the show runs in; to show a folder of photos, "
+                 "name it: ovelin ~/Pictures\n",
+                 pictureFileNames[0],
                  getcwd(folder, sizeof folder) != nullptr ? printableName(folder).c_str()
                                                           : "the working folder");
 }

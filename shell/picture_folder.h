@@ -22,6 +22,7 @@ std::optional<std::string> pictureFolder(const CommandLine& commandLine, const c
 // empty.
 std::string saverImageFolder(const char* home);
 
-// One line on stderr for a show started with no folder in a working folder without the named
-// five: it names the folder and how a folder of photos is shown ("ovelin ~/Pictures").
-void tellNoPicturesHere();
+// Where the working folder has no Image1.jpg for the named five (a show started with no folder
+// from a home folder, as a launcher starts it): one line on stderr that names the folder and how
+// a folder of photos is shown ("ovelin ~/Pictures"). Nothing where it has one.
+void tellIfNoPicturesHere();

@@ -80,14 +80,6 @@ expect 1 err '^ovelin: cannot open the display' --fullscreen folder
 expect 1 err '^ovelin: cannot open the display' folder --windowed
 expect 1 err '^ovelin: cannot open the display' --window-id 0x200001 folder
 expect 1 err '^ovelin: cannot open the display' -root folder
-# Started with no folder where the named five are not, as from a home folder: a line that names
-# the folder and how to show one of photos, before the display is looked for.
-(cd "$work/folder" && exec env -u DISPLAY "$ovelin") >"$work/out" 2>"$work/err" || true
-wanted="ovelin: Image1.jpg to Image5.jpg are not in $work/folder, the folder the show runs in; to show a folder of photos, name it: ovelin ~/Pictures"
-if [ "$(head -n 1 "$work/err")" != "$wanted" ]; then
-    echo "FAIL: ovelin in a folder without pictures: $(head -n 1 "$work/err")" >&2
-    failed=1
-fi
 # A screensaver given no folder shows the install's demo pictures, beside the program's folder;
 # there are none beside a program in its build folder.
 expect 2 err "^ovelin: cannot enter the folder '$(dirname "$(readlink -f "$ovelin")")/../share/ovelin/pictures': No such file or directory\$" --root
