@@ -102,6 +102,16 @@ checkFiles() {
         differing=$(compare -metric AE "$png" "$work/scaled.png" null: 2>&1) || true
         [ "$differing" = 0 ] || fail "the $size x $size icon differs from the icon made larger"
     done
+    # The scalable icon, drawn as the desktop draws icons (librsvg), is the same pixels at any
+    # size: here at 32 and at 256 pixels.
+    svg=$prefix/share/icons/hicolor/scalable/apps/$icon.svg
+    xmllint --noout "$svg" 2>"$work/xmllint.txt" || fail "the scalable icon is not well-formed"
+    for size in 32 256; do
+        rsvg-convert -w $size -h $size "$svg" -o "$work/drawn.png" || fail "librsvg cannot draw $svg"
+        differing=$(compare -metric AE "$prefix/share/icons/hicolor/${size}x$size/apps/$icon.png" \
+            "$work/drawn.png" null: 2>&1) || true
+        [ "$differing" = 0 ] || fail "the scalable icon at $size x $size differs from the icon"
+    done
 
     # The page's source has a line as long as the path: all but style notes.
     checkManPage "$prefix/share/man/man1/ovelin.1.gz" "$pictures" warning
