@@ -127,6 +127,7 @@ endif()
 
 roff_path("${pictures}" pictures)
 roff_path("${hack}" roff_hack)
+roff_path("${settings}" roff_settings)
 roff_path("${copyright}" copyright)
 set(page "$ENV{DESTDIR}${mandir}/man1/ovelin.1")
 configure_into(ovelin.1.in "${page}")

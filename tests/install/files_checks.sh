@@ -58,11 +58,13 @@ checkManPage() {
     grep -q "ovelin --root | --window-id ID \[OPTION...\] \[--folder FOLDER | FOLDER\]" "$work/man.txt" ||
         fail "no synopsis of the screensaver in the man page"
     grep -q -- "-h, --help" "$work/man.txt" || fail "the man page does not name -h"
-    for option in --fullscreen --windowed "-root, --root" "-window-id, --window-id ID" \
-        "--fps N" "--folder FOLDER" "--fit HOW" "--order ORDER"; do
+    for option in --fullscreen --windowed "-root, --root" "-window-id ID, --window-id=ID" \
+        --fps=N --folder=FOLDER --fit=HOW --order=ORDER; do
         grep -qxF -- "       $option" "$work/man.txt" || fail "the man page does not name $option"
     done
     grep -qx "   As a screensaver" "$work/man.txt" || fail "the man page does not tell of the screensaver"
+    grep -qx "              ovelin ~/Pictures" "$work/man.txt" ||
+        fail "the man page does not open with how to show a folder of photos"
     # A path is printed whole, on a line of its own, however long: a reader copies it.
     grep -qxF "              $2" "$work/man.txt" || fail "the man page does not name $2 whole"
     mandoc -T lint -W "$3" "$1" >"$work/mandoc.txt" 2>&1 || true
