@@ -98,6 +98,10 @@ void setWindowFont(WindowHandle window, FontHandle font, bool redraw);
 // other state). The other buttons keep theirs.
 void checkDlgButton(WindowHandle dialog, uint32_t id, uint32_t state);
 
+// Gives the dialog's control with that id the text (a copy of it), drawn in place of its own;
+// nothing when the dialog has no such control.
+void setDlgItemText(WindowHandle dialog, uint32_t id, const char* text);
+
 // Ends the dialog from inside its procedure: the dialog is hidden at once and stays, with its
 // controls, until destroyWindow. A modeless dialog has no caller waiting for a result, so
 // none is passed.

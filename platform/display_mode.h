@@ -5,7 +5,10 @@
 // The display's mode and the mouse pointer, for a full-screen show.
 
 // Hides (false) or shows (true) the mouse pointer over the show's windows. Starts the video system
-// (see registerWindowClass).
+// (see registerWindowClass). A full-screen window (its mode changed, or over the whole of its
+// monitor as it is) keeps the pointer on its part of the monitor while it has the keyboard, the
+// pointer taken there from wherever the user left it; showing the pointer again gives it back,
+// free, where the user left it.
 void showCursor(bool show);
 
 // A display mode as asked for; `fields` says which of the other values count.
@@ -30,10 +33,10 @@ inline constexpr int32_t DISP_CHANGE_FAILED = -1;
 // other monitors keep theirs. DISP_CHANGE_SUCCESSFUL when the monitor runs in that mode or offers
 // it: it switches when the next window made shows, and where it then does not run in the mode that
 // window covers the monitor as it is; a pointer that the user left on that monitor stays over the
-// window there, as near as it can to where it was. DISP_CHANGE_FAILED, and nothing changed,
-// otherwise. Starts the video system (see registerWindowClass). However the process then ends, the
-// display gets its own mode back: restoreDisplayMode on an orderly end; on any other (a crash,
-// SIGKILL, the out-of-memory killer) the backend does it from outside the process (see
+// window there, as near as it can to where it was (see showCursor). DISP_CHANGE_FAILED, and nothing
+// changed, otherwise. Starts the video system (see registerWindowClass). However the process then
+// ends, the display gets its own mode back: restoreDisplayMode on an orderly end; on any other (a
+// crash, SIGKILL, the out-of-memory killer) the backend does it from outside the process (see
 // platform/process.h). The display's own mode is the one it had before the first of the
 // full-screen shows on it changed it, whichever of them ends last.
 int32_t changeDisplayMode(const DisplayModeRequest& request);

@@ -41,6 +41,12 @@ struct AddressSpaceFit {
 };
 AddressSpaceFit fitAddressSpaceLimit();
 
-// The folder that holds the program's executable, links resolved ("/usr/bin"); empty when it
-// cannot be told.
+// The program's own executable, links resolved ("/usr/bin/ovelin"): what the copies of the
+// program that the backend starts run, and where the install's other files are found from. Empty
+// when it cannot be told. Told once and kept: the first call comes before the working folder
+// changes, since where the system does not name the running file (no /proc), the path the program
+// was started by may be relative to the folder it started in.
+std::string programExecutable();
+
+// The folder that holds the program's executable ("/usr/bin"); empty when it cannot be told.
 std::string programFolder();

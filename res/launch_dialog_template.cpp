@@ -21,6 +21,8 @@ constexpr DialogItemTemplate launchDialogItems[] = {
 
 } // namespace
 
+const char* const libraryFullscreenText = "Full screen";
+
 // A small caption and no taskbar button; not visible, so the dialog is made hidden. The
 // template's "Arial" is not what the controls show: the dialog gives them a font of its own. It
 // carries the program's icon, as the display window does.

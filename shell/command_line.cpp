@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core/printable_name.h"
 
@@ -125,9 +126,9 @@ constexpr ProgramOption programOptions[] = {
     {"--windowed", nullptr, nullptr, "start the show in a window, without the dialog", nullptr,
      Windowed, nullptr},
     {"--root", "-root", nullptr, "screensaver: in $XSCREENSAVER_WINDOW, or the root", nullptr,
-     GivenWindow, nullptr},
+     GivenWindow, nullptr, true},
     {"--window-id", "-window-id", "ID", "screensaver: in the X window ID", nullptr, GivenWindow,
-     nullptr},
+     nullptr, true},
     {"--fps", nullptr, "N", "at most N frames per second, 1 to 240 (60)", nullptr, LaunchMode{},
      takeFrameRate},
     // For a settings dialog that passes every value after an option of its own, and whose chooser
@@ -147,12 +148,40 @@ constexpr ProgramOption programOptions[] = {
      nullptr},
 };
 
-const ProgramOption* findOption(const char* name) {
+// The option a long name stands for, as GNU's programs read one: its whole name, else the start
+// of one option's name alone ("--wind" for --windowed), of the options not matched only whole. Null
+// where it names none, or starts the names of several, with `error` saying which.
+const ProgramOption* findLongOption(const std::string& name, std::string& error) {
+    std::vector<const ProgramOption*> starting;
     for (const ProgramOption& option : programOptions) {
-        if (std::strcmp(option.name, name) == 0 ||
-            (option.otherName != nullptr && std::strcmp(option.otherName, name) == 0))
+        if (name == option.name)
+            return &option;
+        if (!option.whole && name.size() > 2 &&
+            std::strncmp(option.name, name.c_str(), name.size()) == 0)
+            starting.push_back(&option);
+    }
+    if (starting.size() == 1)
+        return starting[0];
+    if (starting.empty()) {
+        error = "unknown option " + quoted(name.c_str());
+        return nullptr;
+    }
+    error = quoted(name.c_str()) + " is ambiguous: ";
+    for (size_t i = 0; i < starting.size(); ++i)
+        error += (i == 0                    ? ""
+                  : i + 1 < starting.size() ? ", "
+                                            : " or ") +
+                 std::string(starting[i]->name);
+    return nullptr;
+}
+
+// The option of a single-dash spelling (xscreensaver's -root, -window-id; -h), matched whole.
+const ProgramOption* findShortOption(const char* name, std::string& error) {
+    for (const ProgramOption& option : programOptions) {
+        if (option.otherName != nullptr && std::strcmp(option.otherName, name) == 0)
             return &option;
     }
+    error = "unknown option " + quoted(name);
     return nullptr;
 }
 
@@ -196,14 +225,25 @@ CommandLine parseCommandLine(int argc, const char* const* argv, const char* save
             continue;
         }
         if (!optionsEnded && argument[0] == '-' && argument[1] != '\0') {
-            option = findOption(argument);
-            if (option == nullptr || option->run != nullptr) {
-                commandLine.option = option;
-                if (option == nullptr)
-                    commandLine.error = "unknown option " + quoted(argument);
+            // A long option's value may follow it after '=', in the same argument.
+            const char* equals = argument[1] == '-' ? std::strchr(argument, '=') : nullptr;
+            option = argument[1] != '-' ? findShortOption(argument, commandLine.error)
+                     : equals == nullptr
+                         ? findLongOption(argument, commandLine.error)
+                         : findLongOption(std::string(argument, equals), commandLine.error);
+            if (option == nullptr)
+                return commandLine;
+            if (equals != nullptr && option->value == nullptr) {
+                commandLine.error = quoted(option->name) + " takes no value";
                 return commandLine;
             }
-            if (option->value != nullptr) {
+            if (option->run != nullptr) {
+                commandLine.option = option;
+                return commandLine;
+            }
+            if (equals != nullptr) {
+                argument = equals + 1;
+            } else if (option->value != nullptr) {
                 if (i + 1 == argc) {
                     commandLine.error =
                         quoted(option->name) + " needs " + option->value + " after it";
@@ -263,24 +303,30 @@ float chosenHold(std::optional<float> given, bool library) {
 
 void printUsage(std::FILE* stream) {
     std::fputs("Usage: ovelin [OPTION...] [FOLDER]\n"
-               "Shows Image1.jpg to Image5.jpg of FOLDER behind red ribbon rolls, after a dialog\n"
-               "that asks for full screen or a window. Escape or closing the window ends the\n"
-               "show. Without FOLDER the pictures are those of the working folder, and for a\n"
-               "screensaver (--root, --window-id) those of xscreensaver's image folder\n"
-               "(imageDirectory in ~/.xscreensaver), else the demo pictures installed with the\n"
-               "program. A FOLDER of ~ or ~/... is taken from $HOME.\n"
+               "A photo show and a screensaver: red ribbon rolls fall and unroll over the photos\n"
+               "of FOLDER like a curtain, after a dialog that asks for full screen or a window.\n"
+               "Escape or closing the window ends the show. To show your photos:\n"
+               "  ovelin ~/Pictures\n"
                "A FOLDER without Image1.jpg is a photo library: every picture under it, at any\n"
                "depth (JPEG, PNG, WebP, HEIC, AVIF, GIF, TIFF, told by content; hidden\n"
-               "entries skipped), shuffled, the folder looked at again at each round.\n"
+               "entries skipped), shuffled, the folder looked at again at each round; in full\n"
+               "screen the monitor keeps its own mode. A FOLDER with Image1.jpg shows Image1.jpg\n"
+               "to Image5.jpg, full screen at 800x600, as the show was first made; so does the\n"
+               "working folder when no FOLDER is given. As a screensaver (--root, --window-id)\n"
+               "without FOLDER: xscreensaver's image folder (imageDirectory in ~/.xscreensaver),\n"
+               "else the demo pictures installed with the program. A FOLDER of ~ or ~/... is\n"
+               "taken from $HOME.\n"
                "\n"
-               "Options:\n",
+               "Options (a long one, but a screensaver's, may be shortened to a start of its\n"
+               "name that no other option's has; a value follows its option after '=' or as\n"
+               "the next argument):\n",
                stream);
     for (const ProgramOption& option : programOptions) {
         std::string names = option.otherName != nullptr ? option.otherName + std::string(", ")
                                                         : std::string("    ");
         names += option.name;
         if (option.value != nullptr)
-            names = names + " " + option.value;
+            names = names + "=" + option.value;
         std::fprintf(stream, "  %-28s %s\n", names.c_str(), option.summary);
     }
 }

@@ -27,7 +27,9 @@ struct CommandLine;
 // An option: its name and the other spelling it is known by (null for none), the name of the
 // value that follows it (null when it takes none), its line in the usage, and what it does: runs in
 // place of the show, returning the exit status; or starts the show in `start`; or takes its value
-// into the command line (setting its error where the value is not one it takes).
+// into the command line (setting its error where the value is not one it takes). A screensaver's
+// manager passes its options whole: those are matched only so (`whole`), and a start of a name
+// ("--win") stands for the options people type.
 struct ProgramOption {
     const char* name;
     const char* otherName;
@@ -36,6 +38,7 @@ struct ProgramOption {
     int (*run)();
     LaunchMode start;
     void (*take)(CommandLine& commandLine, const char* value);
+    bool whole = false;
 };
 
 // What a command line asks for.
@@ -53,14 +56,18 @@ struct CommandLine {
     std::string error;         // why the command line is refused; empty when it is not
 };
 
-// Reads the arguments after the program's name, left to right: an option that runs in place of
-// the show is the answer, whatever follows it; an argument that starts with '-' and is no option,
-// an option without its value, a second folder (on its own or by --folder), or two different ways
-// to start refuse the command line. After "--" every argument is a folder. --root draws in the
-// window that `saverWindow` (the value of XSCREENSAVER_WINDOW, null when it is unset) names, on the
-// desktop's own window when there is none; --window-id names the window itself and wins over
-// --root, as a screensaver's preview passes both. Does not look at the folder or the window:
-// whether they are there is known only when they are used.
+// Reads the arguments after the program's name, left to right, as GNU's programs do: a long
+// option by its whole name or, unless it is matched only whole, by any start of it that no other
+// option's name has ("--wind"), its value after '=' in the same argument or as the next one;
+// xscreensaver's single-dash spellings (-root, -window-id) and -h whole. An option that runs in
+// place of the show is the answer, whatever follows it; an argument that starts with '-' and is no
+// option, a start of several options' names, a value given to an option that takes none, an option
+// without its value, a second folder (on its own or by --folder), or two different ways to start
+// refuse the command line. After "--" every argument is a folder. --root draws in the window that
+// `saverWindow` (the value of XSCREENSAVER_WINDOW, null when it is unset) names, on the desktop's
+// own window when there is none; --window-id names the window itself and wins over --root, as a
+// screensaver's preview passes both. Does not look at the folder or the window: whether they are
+// there is known only when they are used.
 CommandLine parseCommandLine(int argc, const char* const* argv, const char* saverWindow);
 
 // The folder a show in a given window takes its pictures from when none is given: the install's

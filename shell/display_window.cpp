@@ -37,7 +37,7 @@ bool offersSwapControl(const char* extensions) {
     return std::strstr(extensions, "WGL_EXT_swap_control") != nullptr;
 }
 
-WindowHandle createDisplayWindow(LaunchMode mode, uint64_t parent) {
+WindowHandle createDisplayWindow(LaunchMode mode, uint64_t parent, bool photoLibrary) {
     // Double-buffered RGBA with one alpha bit and a 32-bit depth buffer; the platform gives the
     // closest it has.
     PixelFormatRequest pixelFormat{};
@@ -63,9 +63,10 @@ WindowHandle createDisplayWindow(LaunchMode mode, uint64_t parent) {
         y = 0;
         width = w;
         height = h;
-        // Where the mode cannot be had the window covers the unchanged display, and the frames
-        // are drawn to fit it.
-        if (switchToFullscreen(w, h) == 0) {
+        // A photo library is shown at the monitor's own mode, its drawing area as large as the
+        // monitor holds it. Where the named five's 800 x 600 cannot be had the window covers the
+        // unchanged display in the same way.
+        if (photoLibrary || switchToFullscreen(w, h) == 0) {
             width = systemMetric(SM_CXSCREEN);
             height = systemMetric(SM_CYSCREEN);
         }

@@ -19,14 +19,16 @@ extern SwapIntervalFunction swapIntervalEntry;
 extern DisplayModeRequest fullscreenModeRequest;
 
 // Makes the display window for `mode` (Fullscreen, Windowed or GivenWindow): the pointer hidden
-// and the display mode changed first in Fullscreen (where it cannot be changed, the window covers
-// the display as it is); then the class "OGL", the window "Ovelin" (in GivenWindow a child that
-// fills `parent`, a window of another program, and leaves the desktop as it is), its pixel
-// format and a current OpenGL context, and a swap interval of 1 where the window system offers
-// one. Leaves the device context in windowDC and returns the shown window. Null, with
-// startFailure set (shell/failure.h), when there is no such parent, or no pixel format, context
-// or current context can be had; the desktop is then to be restored as after a show.
-WindowHandle createDisplayWindow(LaunchMode mode, uint64_t parent = 0);
+// and the display mode changed first in Fullscreen, the window then at 800 x 600; where the mode
+// cannot be changed, or for a photo library (`photoLibrary`), shown at the monitor's own mode, the
+// window covers the display as it is and the frames are drawn to fit it; then the class "OGL", the
+// window "Ovelin" (in GivenWindow a child that fills `parent`, a window of another program, and
+// leaves the desktop as it is), its pixel format and a current OpenGL context, and a swap interval
+// of 1 where the window system offers one. Leaves the device context in windowDC and returns the
+// shown window. Null, with startFailure set (shell/failure.h), when there is no such parent, or no
+// pixel format, context or current context can be had; the desktop is then to be restored as after
+// a show.
+WindowHandle createDisplayWindow(LaunchMode mode, uint64_t parent = 0, bool photoLibrary = false);
 
 // Asks for a temporary switch of the display to width x height at 32 bits per pixel and 60 Hz.
 // 1 when the platform reports it done, 0 otherwise.

@@ -85,7 +85,7 @@ LaunchDialogRect centredDialogRect(LaunchDialogRect client, int32_t frameWidth, 
 
 // No message goes through key translation first: nothing here reads character messages, and
 // keys are meant to do nothing in this dialog.
-LaunchMode runLaunchDialog() {
+LaunchMode runLaunchDialog(bool photoLibrary) {
     // The design grows with the desktop's DPI before anything is laid out from it.
     launchDialogScale = dialogScaleFor(desktopDpi());
     launchDialogRect.width = scaled(launchDialogRect.width);
@@ -95,6 +95,8 @@ LaunchMode runLaunchDialog() {
     if (dialog == nullptr) {
         return Exit;
     }
+    if (photoLibrary)
+        setDlgItemText(dialog, fullscreenButtonId, libraryFullscreenText);
     showWindow(dialog, SW_HIDE);
     const int32_t frameWidth = systemMetric(SM_CXDLGFRAME);
     const int32_t frameHeight = systemMetric(SM_CYDLGFRAME);

@@ -58,6 +58,7 @@ LaunchDialogRect centredDialogRect(LaunchDialogRect client, int32_t frameWidth, 
 
 // Shows the dialog in the middle of the screen, at the desktop's scale, runs its message loop until
 // the user ends it, destroys it and returns the choice. The WM_QUIT that ends the loop is taken
-// from the queue, so no later loop sees it. Exit when the dialog cannot be made. Called once,
-// before any other window exists.
-LaunchMode runLaunchDialog();
+// from the queue, so no later loop sees it. Exit when the dialog cannot be made. For a photo
+// library (`photoLibrary`), whose full screen keeps the monitor's own mode, the full-screen entry
+// says so (libraryFullscreenText). Called once, before any other window exists.
+LaunchMode runLaunchDialog(bool photoLibrary = false);

@@ -29,8 +29,7 @@ int main(int argc, char** argv) {
     const CommandLine commandLine =
         parseCommandLine(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
     if (!commandLine.error.empty()) {
-        tellFailure({commandLine.error, ""});
-        printUsage(stderr);
+        tellFailure({commandLine.error, "see ovelin --help"});
         return 2;
     }
     if (commandLine.option != nullptr)

@@ -1,10 +1,16 @@
 #include "shell/picture_folder.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "core/pictures.h"
+#include "core/printable_name.h"
 
 namespace {
 
@@ -67,4 +73,17 @@ std::optional<std::string> pictureFolder(const CommandLine& commandLine, const c
         access(imageFolder.c_str(), R_OK | X_OK) == 0)
         return imageFolder;
     return installedPictures(programFolder);
+}
+
+void tellIfNoPicturesHere() {
+    struct stat first;
+    if (lstat(pictureFileNames[0], &first) == 0 || errno != ENOENT)
+        return;
+    char folder[PATH_MAX];
+    std::fprintf(stderr,
+                 "ovelin: no %s in %s, the folder the show runs in; to show a folder of photos, "
+                 "name it: ovelin ~/Pictures\n",
+                 pictureFileNames[0],
+                 getcwd(folder, sizeof folder) != nullptr ? printableName(folder).c_str()
+                                                          : "the working folder");
 }

@@ -21,3 +21,8 @@ std::optional<std::string> pictureFolder(const CommandLine& commandLine, const c
 // home's .xscreensaver, `~` taken from home; empty where the file or the setting is missing or
 // empty.
 std::string saverImageFolder(const char* home);
+
+// Where the working folder has no Image1.jpg for the named five (a show started with no folder
+// from a home folder, as a launcher starts it): one line on stderr that names the folder and how
+// a folder of photos is shown ("ovelin ~/Pictures"). Nothing where it has one.
+void tellIfNoPicturesHere();

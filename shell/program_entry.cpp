@@ -10,6 +10,7 @@
 #include "shell/display_window.h"
 #include "shell/failure.h"
 #include "shell/launch_dialog.h"
+#include "shell/picture_folder.h"
 
 void programEntry(const ShowStart& start) {
     // Without a display the toolkits would end the process with their own words, or hang.
@@ -17,9 +18,13 @@ void programEntry(const ShowStart& start) {
         tellFailure({"cannot open the display", displayAdvice()});
         std::exit(1);
     }
-    const LaunchMode mode = start.mode != 0 ? start.mode : runLaunchDialog();
+    const LaunchMode mode =
+        start.mode != 0 ? start.mode : runLaunchDialog(pictureSource.photoLibrary);
     if (mode == Exit)
         std::exit(0);
+    // The named five of the working folder: a show started with no folder.
+    if (!pictureSource.photoLibrary && mode != GivenWindow)
+        tellIfNoPicturesHere();
     uint64_t parent = 0;
     if (mode == GivenWindow) {
         parent = start.window != 0 ? start.window : desktopWindow();
@@ -33,7 +38,7 @@ void programEntry(const ShowStart& start) {
         frameLoop.waitsBetweenFrames = true;
     }
     frameLoop.frameRate = start.frameRate;
-    const WindowHandle window = createDisplayWindow(mode, parent);
+    const WindowHandle window = createDisplayWindow(mode, parent, pictureSource.photoLibrary);
     if (window == nullptr) {
         tellFailure(startFailure);
         restoreDesktop(mode);

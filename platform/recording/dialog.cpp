@@ -88,6 +88,10 @@ void checkDlgButton(WindowHandle dialog, uint32_t id, uint32_t state) {
     recordCall("checkDlgButton", {recordedHandle(dialog), id, state});
 }
 
+void setDlgItemText(WindowHandle dialog, uint32_t id, const char* text) {
+    recordCall("setDlgItemText", {recordedHandle(dialog), id}, text);
+}
+
 void endDialog(WindowHandle dialog) {
     recordCall("endDialog", {recordedHandle(dialog)});
 }

@@ -22,6 +22,10 @@ AddressSpaceFit fitAddressSpaceLimit() {
     return {true, 0, 0};
 }
 
+std::string programExecutable() {
+    return "/recording/bin/ovelin";
+}
+
 std::string programFolder() {
     return "/recording/bin";
 }

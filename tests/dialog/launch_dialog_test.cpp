@@ -2,6 +2,8 @@
 // in as messages to the dialog, the choice and the platform calls come out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/messages.h"
@@ -155,6 +157,23 @@ TEST_F(LaunchDialog, InitialisesThenPlacesShowsAndChecks) {
 
 // At twice the DPI every size of the design doubles: the font, each control's place and the client
 // area, which is then centred as at 96 DPI.
+// For a photo library the full-screen entry names no mode: the show keeps the monitor's own. Its
+// text is set before the dialog is first shown; the named five's dialog keeps its template's.
+TEST_F(LaunchDialog, ForAPhotoLibraryTheFullScreenEntryNamesNoMode) {
+    scriptMessage(1, recordingDialog(), WM_COMMAND, (BN_CLICKED << 16) | runButtonId);
+    ASSERT_EQ(runLaunchDialog(true), Fullscreen);
+    const std::vector<std::string> names = recordedCallNames();
+    const auto text = std::find(names.begin(), names.end(), "setDlgItemText");
+    ASSERT_NE(text, names.end());
+    EXPECT_LT(text - names.begin(),
+              std::find(names.begin(), names.end(), "showWindow") - names.begin());
+    const RecordedCall& call = recordedCalls[size_t(text - names.begin())];
+    EXPECT_EQ(call.numbers,
+              (std::vector<int64_t>{recordedHandle(recordingDialog()), fullscreenButtonId}));
+    EXPECT_EQ(call.text, "Full screen");
+    EXPECT_EQ(std::count(names.begin(), names.end(), "setDlgItemText"), 1);
+}
+
 TEST_F(LaunchDialog, GrowsWithTheDesktopsDpi) {
     recordingScreen.dpi = 192;
     ASSERT_EQ(runWith({click(runButtonId)}), Fullscreen);

@@ -18,8 +18,10 @@ checkMetainfo() {
 }
 
 # checkScreensaver PREFIX HACK: the hack under PREFIX is a link to the program there, a path
-# relative to where it lies; the screensaver's entry starts it with --root (the show in the window
-# the screensaver names) and is valid; its settings are well-formed and name it with its label.
+# relative to where it lies; the screensaver's entry is valid, shown while the hack is there, and
+# starts it by its name with --root (the show in the window the screensaver names): MATE's
+# screensaver looks a hack's name up in the system's hack folders, and runs none it finds by a
+# path elsewhere. Its settings are well-formed and name it with its label.
 checkScreensaver() {
     [ -L "$1/libexec/xscreensaver/ovelin" ] || fail "no hack in libexec/xscreensaver"
     [ "$(readlink "$1/libexec/xscreensaver/ovelin")" = ../../bin/ovelin ] ||
@@ -27,7 +29,7 @@ checkScreensaver() {
     desktop-file-validate "$1/share/applications/screensavers/ovelin.desktop" >"$work/validate.txt" 2>&1 ||
         fail "the screensaver's entry is not valid: $(cat "$work/validate.txt")"
     execArguments "$1/share/applications/screensavers/ovelin.desktop" >"$work/exec.txt"
-    printf '%s\n' "$2" --root | cmp -s - "$work/exec.txt" ||
+    printf '%s\n' ovelin --root | cmp -s - "$work/exec.txt" ||
         fail "the screensaver's entry does not start the hack with --root: $(cat "$work/exec.txt")"
     [ "$(entryValue "$1/share/applications/screensavers/ovelin.desktop" TryExec)" = "$2" ] ||
         fail "the screensaver's entry does not try the hack"
@@ -56,12 +58,14 @@ checkManPage() {
     grep -q "ovelin --root | --window-id ID \[OPTION...\] \[--folder FOLDER | FOLDER\]" "$work/man.txt" ||
         fail "no synopsis of the screensaver in the man page"
     grep -q -- "-h, --help" "$work/man.txt" || fail "the man page does not name -h"
-    for option in --fullscreen --windowed "-root, --root" "-window-id, --window-id ID" \
-        "--fps N" "--folder FOLDER" "--fit HOW" "--order ORDER" "--hold SECONDS" \
-        "--caption WHAT"; do
+    for option in --fullscreen --windowed "-root, --root" "-window-id ID, --window-id=ID" \
+        --fps=N --folder=FOLDER --fit=HOW --order=ORDER \
+        --hold=SECONDS --caption=WHAT; do
         grep -qxF -- "       $option" "$work/man.txt" || fail "the man page does not name $option"
     done
     grep -qx "   As a screensaver" "$work/man.txt" || fail "the man page does not tell of the screensaver"
+    grep -qx "              ovelin ~/Pictures" "$work/man.txt" ||
+        fail "the man page does not open with how to show a folder of photos"
     # A path is printed whole, on a line of its own, however long: a reader copies it.
     grep -qxF "              $2" "$work/man.txt" || fail "the man page does not name $2 whole"
     mandoc -T lint -W "$3" "$1" >"$work/mandoc.txt" 2>&1 || true
@@ -100,6 +104,16 @@ checkFiles() {
         convert "$small" -sample "${size}x$size" "$work/scaled.png"
         differing=$(compare -metric AE "$png" "$work/scaled.png" null: 2>&1) || true
         [ "$differing" = 0 ] || fail "the $size x $size icon differs from the icon made larger"
+    done
+    # The scalable icon, drawn as the desktop draws icons (librsvg), is the same pixels at any
+    # size: here at 32 and at 256 pixels.
+    svg=$prefix/share/icons/hicolor/scalable/apps/$icon.svg
+    xmllint --noout "$svg" 2>"$work/xmllint.txt" || fail "the scalable icon is not well-formed"
+    for size in 32 256; do
+        rsvg-convert -w $size -h $size "$svg" -o "$work/drawn.png" || fail "librsvg cannot draw $svg"
+        differing=$(compare -metric AE "$prefix/share/icons/hicolor/${size}x$size/apps/$icon.png" \
+            "$work/drawn.png" null: 2>&1) || true
+        [ "$differing" = 0 ] || fail "the scalable icon at $size x $size differs from the icon"
     done
 
     # The page's source has a line as long as the path: all but style notes.

@@ -13,9 +13,13 @@
 #  menu_entry  the program started as the menu starts it, from the entry's Exec and Path, on the
 #              X display in DISPLAY: the dialog, "Windowed", "Run", a demo picture on the
 #              screen, Escape, status 0, and nothing written into the home folder;
-#  screensaver xscreensaver's settings dialog, on the X display in DISPLAY, with the hack as
-#              installed: it reads the hack's settings without a complaint, and its preview of
-#              the hack shows the demo pictures.
+#  screensaver an install into /usr/local, in a mount namespace of its own, then MATE's
+#              screensaver and xscreensaver's settings dialog on the X display in DISPLAY: the
+#              install links the hack and its settings where those look for them, MATE's shows the
+#              demo pictures, and the settings dialog reads the hack's settings without a
+#              complaint and previews it;
+#  no_proc     the hack where /proc is not mounted, on the X display in DISPLAY: the demo
+#              pictures on the root window.
 # The checks of each case are in the *_checks.sh files beside this one.
 set -eu
 cmake=$2
@@ -75,7 +79,8 @@ menu_entry)
     checkLauncher
     checkMenuEntry
     ;;
-screensaver) checkSettingsDialog ;;
+screensaver) checkScreensavers ;;
+no_proc) checkWithoutProc ;;
 *) fail "unknown case" ;;
 esac
 exit 0

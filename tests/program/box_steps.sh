@@ -24,6 +24,13 @@ step_click_on_warning() {
     "$probe" gone "$boxTitle" 10 || fail "warning box still there after a click on OK"
 }
 
+# Started with no folder where Image1.jpg is not: one line names the folder and how a folder of
+# photos is shown.
+step_says_where() {
+    grep -qxF "ovelin: no Image1.jpg in $work, the folder the show runs in; to show a folder of photos, name it: ovelin ~/Pictures" "$err" ||
+        fail "no line that names the folder and how to show one of photos"
+}
+
 step_no_second_box() { [ "$("$probe" count "$boxTitle")" = 0 ] || fail "a second warning box"; }
 
 step_box_gone() { "$probe" gone "$boxTitle" 5 || fail "the warning box is left"; }

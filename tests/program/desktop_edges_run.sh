@@ -69,8 +69,38 @@ step_sun_in_place() {
     "$probe" shows 60 $(region 540 352 40 40 sun 0.8) || fail "the sun is not in its place"
 }
 
+# The drawing area is at X,Y of the screen, WIDTHxHEIGHT pixels large (see fitted).
+step_area() {
+    wantedArea=$(echo "$1" | tr ,x '  ')
+    [ "$x $y $across $down" = "$wantedArea" ] ||
+        fail "the drawing area is at $x $y, $across x $down, not $wantedArea"
+}
+
+# No guardian runs for the show: it changed no mode.
+step_unguarded() { ! guardianOf $showPid >/dev/null || fail "a guardian runs for the show"; }
+
+# The pointer is on the show's monitor, hidden, and stays there when the user pushes it across
+# the monitor's right edge: the show keeps it while it has the keyboard. Fresh frames once it has
+# the keyboard say that the show has taken it in; a move down by one pixel after the push says
+# when the push has been taken.
+step_pointer_held() {
+    "$probe" cursor hidden 10 || fail "the pointer shows"
+    step_focus
+    freshFrames
+    set -- $("$probe" monitors | grep "^$monitorX $monitorY ")
+    right=$(($1 + $3)) middle=$(($2 + $4 / 2))
+    input mousemove $((right - 2)) $middle
+    wantedPointer="$((right - 2)) $middle"
+    within 10 eval '[ "$(pointerNow)" = "$wantedPointer" ]' || fail "the pointer is not at $wantedPointer"
+    input mousemove_relative 100 0 mousemove_relative 0 1
+    within 10 eval '[ "$(pointerNow | cut -d" " -f2)" = $((middle + 1)) ]' ||
+        fail "the pointer did not move down"
+    [ "$(pointerNow | cut -d' ' -f1)" -lt $right ] ||
+        fail "the pointer left the show's monitor for $(pointerNow)"
+}
+
 # The window manager is asked, as its user would ask it, to end the full screen of the display
-# window.
-step_windowed_by_wm() { wmctrl -i -r "$window" -b remove,fullscreen; }
+# window: to remove it, or to toggle it.
+step_windowed_by_wm() { wmctrl -i -r "$window" -b "$1",fullscreen; }
 
 . "$(dirname "$0")/program_run.sh"

@@ -30,6 +30,7 @@ closed=
 addressSpace=
 processors=
 desktop=
+libraryFolder=
 
 "$demoPictures" "$work"
 cleanUp() {

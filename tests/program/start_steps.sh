@@ -9,6 +9,14 @@ step_without() { rm "$work/Image$1.jpg"; }
 # picture one of its photos.
 step_as_photo() { mv "$work/Image$1.jpg" "$work/DSC_000$1.JPG"; }
 
+# The pictures' folder a photo library of one photo, the first demo picture under a name of its
+# own, which every start from here on is given (see launch).
+step_library() {
+    mv "$work/Image1.jpg" "$work/sunset.jpg"
+    rm "$work"/Image*.jpg
+    libraryFolder=$work
+}
+
 # No session bus: none named in the environment, none at $XDG_RUNTIME_DIR/bus.
 step_no_session_bus() { preload="$preload -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR"; }
 
@@ -68,7 +76,7 @@ launch() {
             --default-signal=INT ${saverWindow:+XSCREENSAVER_WINDOW=$saverWindow} \
             ${preload:+"LD_LIBRARY_PATH=${fastClock%/*}" "LD_PRELOAD=$preload" FAST_CLOCK=4} \
             ${videoDriver:+SDL_VIDEODRIVER=$videoDriver} \
-            ${runtimeDir:+"XDG_RUNTIME_DIR=$runtimeDir"} "$ovelin" "$@"
+            ${runtimeDir:+"XDG_RUNTIME_DIR=$runtimeDir"} "$ovelin" "$@" ${libraryFolder:+"$libraryFolder"}
     ) >"$out" 2>"$err" &
     pid=$!
     showPid=$pid

@@ -163,6 +163,19 @@ TEST_P(FullscreenWindow, HidesThePointerAndAsksForTheModeWhateverTheAnswer) {
 INSTANTIATE_TEST_SUITE_P(DisplayWindow, FullscreenWindow, testing::ValuesIn(modeAnswerCases),
                          CaseName());
 
+// A photo library's full screen keeps the monitor's own mode: no mode is asked for, and the window
+// covers the monitor as it is, the pointer hidden over it. Restoring the desktop then asks the
+// platform to put back a mode that it never changed, which does nothing.
+TEST_F(DisplayWindowTest, ForAPhotoLibraryCoversTheMonitorAtItsOwnMode) {
+    recordingScreen.width = 1280;
+    recordingScreen.height = 720;
+    createDisplayWindow(Fullscreen, 0, true);
+    EXPECT_EQ(firstCall("showCursor").numbers, (std::vector<int64_t>{0}));
+    EXPECT_EQ(countCalls("changeDisplayMode"), 0);
+    EXPECT_EQ(firstCall("createWindow").numbers,
+              (std::vector<int64_t>{WS_EX_TOPMOST, 0x90000000, 0, 0, 1280, 720, 0}));
+}
+
 struct SwitchCase {
     const char* name;
     int32_t answer;

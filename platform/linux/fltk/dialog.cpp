@@ -150,6 +150,13 @@ void checkDlgButton(WindowHandle dialog, uint32_t id, uint32_t state) {
     }
 }
 
+void setDlgItemText(WindowHandle dialog, uint32_t id, const char* text) {
+    if (WindowHandle control = dialogItem(dialog, id)) {
+        fltkWidget(control)->copy_label(text);
+        fltkWidget(control)->redraw();
+    }
+}
+
 void endDialog(WindowHandle dialog) {
     showDialogWindow(dialog, SW_HIDE);
 }

@@ -116,9 +116,10 @@ void startDisplayGuardian() {
     char name[] = "ovelin";
     std::string option = displayGuardianOption;
     char* arguments[] = {name, option.data(), show.data(), nullptr};
+    const std::string program = programExecutable();
     pid_t guardian;
-    const bool started =
-        posix_spawn(&guardian, "/proc/self/exe", &files, &attributes, arguments, environ) == 0;
+    const bool started = !program.empty() && posix_spawn(&guardian, program.c_str(), &files,
+                                                         &attributes, arguments, environ) == 0;
     posix_spawn_file_actions_destroy(&files);
     posix_spawnattr_destroy(&attributes);
     close(claimPipe[1]);

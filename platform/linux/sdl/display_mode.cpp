@@ -41,6 +41,8 @@ int showDisplay() {
 
 void showCursor(bool show) {
     startVideo();
+    if (show)
+        givePointerBack();
     SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
@@ -69,7 +71,7 @@ void restoreDisplayMode() {
     // SDL would put back the mode it found, which is another show's where that show had changed
     // it first; the guardian's claim holds the desktop's own, and leaves the mode to a show that
     // still runs.
-    if (giveDisplayBack())
+    if (!modeTaken || giveDisplayBack())
         return;
     SDL_Window* window = nativeDisplayWindow();
     if (window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0)

@@ -74,45 +74,52 @@ MonitorRect overlap(const MonitorRect& a, const MonitorRect& b) {
     return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
 }
 
-// The full-screen window's place on its monitor, once the mode is taken. The mode change switches
-// the monitor off and on, which throws the pointer onto another monitor; and a window manager may
-// give the window another size than its monitor's.
+// The full-screen window's place on its monitor, a mode taken or the monitor covered as it is. The
+// mode change switches the monitor off and on, which throws the pointer onto another monitor; a
+// window manager may give the window another size than its monitor's.
 struct FullscreenPlace {
-    bool modeTaken;
+    bool covering;               // the display window is a full-screen one
     int askedWidth, askedHeight; // the window's size when the manager was last asked again
-    bool pointerOnShow;          // the user left the pointer on the show's monitor
-    int pointerX, pointerY;      // there
+    bool pointerNoted;           // where the user left the pointer is known
+    int pointerX, pointerY;      // there, before the mode changed
 };
 FullscreenPlace fullscreenPlace;
 
 // Where the user left the pointer, before the mode changes.
 void notePointer(SDL_Window* window) {
     SDL_SysWMinfo info;
-    fullscreenPlace.pointerOnShow =
+    fullscreenPlace.pointerNoted =
         xWindow(window, info) &&
-        xPointer(info.info.x11.display, fullscreenPlace.pointerX, fullscreenPlace.pointerY) &&
-        overlap(showMonitor(), {fullscreenPlace.pointerX, fullscreenPlace.pointerY, 1, 1}).width >
-            0;
+        xPointer(info.info.x11.display, fullscreenPlace.pointerX, fullscreenPlace.pointerY);
 }
 
-// A pointer the user left on the show's monitor stays over the show there, hidden: put back where
-// it was, or as near to it as the show's part of the monitor allows, wherever the mode change or
-// the window manager's place for the window left it. Over the show it is the user's.
-void putPointerBack(SDL_Window* window) {
+// The pointer stays on the show's part of its monitor while the show has the keyboard (SDL lifts
+// its confinement while another window has it, and puts it back after): on another monitor, or in
+// a strip of the screen that belongs to no monitor, it would be lost to the user. One the user
+// left on the show's monitor is put back where it was, or as near to it as the show's part of
+// the monitor allows, wherever the mode change or the window manager's place for the window left
+// it; one left elsewhere goes to the middle of the show. Over the show, hidden, it is the user's.
+void keepPointerOnShow(SDL_Window* window) {
     SDL_SysWMinfo info;
+    const MonitorRect area = clientArea(window);
+    const MonitorRect over = overlap(showMonitor(), area);
+    if (over.width == 0 || over.height == 0 || !xWindow(window, info))
+        return;
+    const SDL_Rect confined{over.x - area.x, over.y - area.y, over.width, over.height};
+    SDL_SetWindowMouseRect(window, &confined);
     int x = 0;
     int y = 0;
-    if (!fullscreenPlace.pointerOnShow || !xWindow(window, info) ||
-        !xPointer(info.info.x11.display, x, y))
+    if (!xPointer(info.info.x11.display, x, y) || overlap(over, {x, y, 1, 1}).width > 0)
         return;
-    MonitorRect over = overlap(showMonitor(), clientArea(window));
-    if (over.width == 0 || over.height == 0)
-        return;
-    if (overlap(over, {x, y, 1, 1}).width > 0)
-        return;
+    const bool leftOnShow =
+        fullscreenPlace.pointerNoted &&
+        overlap(showMonitor(), {fullscreenPlace.pointerX, fullscreenPlace.pointerY, 1, 1}).width >
+            0;
     warpPointer(info.info.x11.display,
-                std::clamp(fullscreenPlace.pointerX, over.x, over.x + over.width - 1),
-                std::clamp(fullscreenPlace.pointerY, over.y, over.y + over.height - 1));
+                leftOnShow ? std::clamp(fullscreenPlace.pointerX, over.x, over.x + over.width - 1)
+                           : over.x + over.width / 2,
+                leftOnShow ? std::clamp(fullscreenPlace.pointerY, over.y, over.y + over.height - 1)
+                           : over.y + over.height / 2);
 }
 
 // A tiling window manager may keep the full-screen window smaller than its monitor: it is asked
@@ -294,12 +301,14 @@ bool makeNativeDisplayWindow() {
     if ((displayWindow.extendedStyle & WS_EX_TOPMOST) != 0)
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     SDL_DisplayMode mode;
-    const bool fullscreen = fullscreenModeTaken(mode);
-    if (fullscreen) {
+    const bool modeTaken = fullscreenModeTaken(mode);
+    fullscreenPlace.covering =
+        modeTaken ||
+        coversMonitor(displayWindow.x, displayWindow.y, displayWindow.width, displayWindow.height);
+    if (modeTaken) {
         flags |= SDL_WINDOW_FULLSCREEN;
         startDisplayGuardian();
-    } else if (coversMonitor(displayWindow.x, displayWindow.y, displayWindow.width,
-                             displayWindow.height)) {
+    } else if (fullscreenPlace.covering) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
 
@@ -314,17 +323,14 @@ bool makeNativeDisplayWindow() {
     setHints(window, displayWindow.style, displayWindow.extendedStyle);
     if (displayWindow.icon != nullptr)
         setIcon(window, *displayWindow.icon);
-    if (fullscreen) {
+    if (fullscreenPlace.covering)
         notePointer(window);
-        fullscreenPlace.modeTaken = true;
-    }
     if ((displayWindow.style & WS_VISIBLE) != 0)
         SDL_ShowWindow(window);
     followShownWindow(window, 0);
-    if (fullscreen) {
+    if (modeTaken)
         takeFullscreenMode(window, mode);
-        fullscreenWindowPlaced();
-    }
+    fullscreenWindowPlaced();
     if (displayWindow.foregroundWanted)
         setForegroundWindow(&displayWindow.window);
     // The size it was made with may not be the size it got.
@@ -334,10 +340,20 @@ bool makeNativeDisplayWindow() {
 
 void fullscreenWindowPlaced() {
     SDL_Window* window = nativeDisplayWindow();
-    if (!fullscreenPlace.modeTaken || window == nullptr)
+    if (!fullscreenPlace.covering || window == nullptr)
         return;
     askAgainWhereSmaller(window);
-    putPointerBack(window);
+    keepPointerOnShow(window);
+}
+
+void givePointerBack() {
+    SDL_Window* window = nativeDisplayWindow();
+    SDL_SysWMinfo info;
+    if (!fullscreenPlace.covering || window == nullptr)
+        return;
+    SDL_SetWindowMouseRect(window, nullptr);
+    if (fullscreenPlace.pointerNoted && xWindow(window, info))
+        warpPointer(info.info.x11.display, fullscreenPlace.pointerX, fullscreenPlace.pointerY);
 }
 
 void followFullscreenRequest(const void* event) {
@@ -361,9 +377,15 @@ void followFullscreenRequest(const void* event) {
     case FullscreenRequest::NotAsked:
         return;
     }
-    // SDL lifts the fixed size for the window manager and puts it back after.
-    if (wanted != inFullscreen)
-        SDL_SetWindowFullscreen(window, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (wanted == inFullscreen)
+        return;
+    // SDL lifts the fixed size for the window manager and, on the way back, fixes it at the size
+    // it last saw the window windowed at. The window manager's new size can reach SDL before the
+    // request that asked for it reaches the show (both in one read of the connection), and SDL
+    // then takes the full-screen size for the windowed one: it is told the windowed size again.
+    if (!wanted)
+        SDL_SetWindowSize(window, displayWindow.width, displayWindow.height);
+    SDL_SetWindowFullscreen(window, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 PixelRect visibleClientArea(WindowHandle window) {

@@ -68,10 +68,12 @@ void pumpDisplayEvents() {
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 event.window.event == SDL_WINDOWEVENT_MOVED)
                 reportWindowSize();
-            // SDL changes a full-screen window's mode once it is shown.
+            // SDL changes a full-screen window's mode once it is shown; and confines the pointer
+            // to a window only from the moment it has the keyboard.
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 event.window.event == SDL_WINDOWEVENT_MOVED ||
-                event.window.event == SDL_WINDOWEVENT_SHOWN)
+                event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                 fullscreenWindowPlaced();
             break;
         case SDL_SYSWMEVENT: {

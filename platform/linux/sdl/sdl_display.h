@@ -45,9 +45,15 @@ bool makeNativeDisplayWindow();
 void bringWantedForeground();
 
 // Once the full-screen window is made and each time its place or size changes: where a window
-// manager keeps it smaller than its monitor, asks again for the whole monitor; puts the pointer
-// back where the user left it before the mode changed. Nothing for any other window.
+// manager keeps it smaller than its monitor, asks again for the whole monitor; keeps the pointer
+// on the show's part of the monitor while the show has the keyboard, put back where the user left
+// it before the mode changed where that was on the monitor, else in the middle of the show.
+// Nothing for any other window.
 void fullscreenWindowPlaced();
+
+// The full-screen window's end: the pointer is free again, and where the user left it before the
+// show took it. Nothing for any other window.
+void givePointerBack();
 
 // A request that another client (the window manager at its user's request, a pager) makes of the
 // window manager to make the windowed display window full screen, or to end that: the window
