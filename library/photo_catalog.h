@@ -38,7 +38,7 @@ struct LibraryFolder {
 struct LibraryPhoto {
     uint32_t folder; // noFolder for a place not in use
     uint32_t name;   // where its name starts in the catalog's names
-    uint32_t stamp;  // its size, time and file as last looked at: tells a changed file
+    uint32_t stamp;  // its size, time and file as last looked at (0 for not yet): tells a change
     uint32_t round;  // the round that handed it out last; 0 for none
     int64_t time;    // for the date order: when it was taken (EXIF), else its modification
     bool failed;     // its last decode failed

@@ -65,8 +65,10 @@ bool decodeEntry(PhotoEntry& entry, DecodedPicture& picture) {
     }
     if (decodePicture(entry.path.c_str(), shown, picture, failure))
         return true;
-    // A photo removed since the walk saw it is dropped without a word.
-    if (lstat(entry.path.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR))
+    // A photo removed since the walk saw it (or a link's target) is dropped without a word.
+    if (stat(entry.path.c_str(), &status) == 0)
+        entry.stamp = fileStamp(status);
+    else if (errno == ENOENT || errno == ENOTDIR)
         return false;
     const bool tell = !entry.told && (hasPictureName(entry.path) || !failure.notAPicture);
     if (tell)

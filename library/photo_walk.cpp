@@ -75,13 +75,30 @@ FileSystemKind kindOf(PhotoWalk& walk, const std::string& path, dev_t device) {
 
 enum class Found { Nothing, Unsettled, Picture, Folder };
 
+// Whether a regular file that a look after the first walk meets may still be being written.
+bool unsettled(const PhotoWalk& walk, const struct stat& status) {
+    // (A time ahead of ours is another machine's clock, not a file being written.)
+    const int64_t ago = age(status);
+    return walk.catalog.walkDone && ago >= 0 && ago < settleNanoseconds;
+}
+
 // What a folder's entry at `path` is to the library: nothing (no regular file or folder, gone,
 // no picture, on a kernel's file system), a file still being written, a picture (with its stamp
-// and time), or a folder (with its status). Only a regular file is opened.
+// and time), or a folder (with its status). Only a regular file is opened, and one named as a
+// picture only in the date order, for its EXIF date: the others are told from their first bytes,
+// each file once a walk.
 Found lookAt(PhotoWalk& walk, const std::string& path, unsigned char type, dev_t folderDevice,
              struct stat& status, uint32_t& stamp, int64_t& time) {
-    if (type != DT_REG) {
-        if (type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN)
+    const bool named = hasPictureName(path) && walk.catalog.order != PhotoOrder::date;
+    // The first walk of a library by name or shuffled reads its folders alone: a regular file
+    // named as a picture needs no more (its stamp is taken at a later look, or a failure).
+    if (type == DT_REG && named && !walk.catalog.walkDone) {
+        stamp = 0;
+        time = 0;
+        return Found::Picture;
+    }
+    if (type != DT_REG || named) {
+        if (type != DT_REG && type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN)
             return Found::Nothing;
         if (stat(path.c_str(), &status) != 0)
             return Found::Nothing;
@@ -91,6 +108,13 @@ Found lookAt(PhotoWalk& walk, const std::string& path, unsigned char type, dev_t
             (status.st_dev != folderDevice &&
              kindOf(walk, path, status.st_dev) == FileSystemKind::Kernel))
             return Found::Nothing;
+        if (unsettled(walk, status))
+            return Found::Unsettled;
+        if (named) {
+            stamp = fileStamp(status);
+            time = int64_t(status.st_mtime);
+            return Found::Picture;
+        }
     }
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
                                           (type == DT_REG ? O_NOFOLLOW : 0));
@@ -99,11 +123,9 @@ Found lookAt(PhotoWalk& walk, const std::string& path, unsigned char type, dev_t
     Found found = Found::Nothing;
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         found = Found::Nothing;
-    } else if (const int64_t ago = age(status);
-               walk.catalog.walkDone && ago >= 0 && ago < settleNanoseconds) {
-        // (A time ahead of ours is another machine's clock, not a file being written.)
+    } else if (unsettled(walk, status)) {
         found = Found::Unsettled;
-    } else if (pictureFormat(fd) != PictureFormat::Unknown || hasPictureName(path)) {
+    } else if (hasPictureName(path) || pictureFormat(fd) != PictureFormat::Unknown) {
         found = Found::Picture;
         stamp = fileStamp(status);
         time = int64_t(status.st_mtime);

@@ -20,10 +20,11 @@
 // links are followed, to files and to folders, but no folder is walked twice (a link to one
 // walked already, or to the library's folder or one that holds it, such as .. or /, is passed
 // over), and none on the kernel's own file systems (proc, sysfs, devtmpfs, ...) is walked at all,
-// wherever a link points. A file is opened only where it is a regular file, and then read for
-// its first bytes; one that is no picture (and has no picture's name, which the loader tells of)
-// never enters the catalog. Entries that cannot be read are passed over silently: they are no
-// picture the show could take. After the first walk, a file written in the last two seconds is
+// wherever a link points. A file named as a picture (.jpg, .png, ...; in any case) is taken as
+// one, for the loader to tell what is wrong with it where it is not; any other file is opened,
+// only where it is a regular file, and told from its first bytes, once a walk: one that is no
+// picture never enters the catalog. Entries that cannot be read are passed over silently: they are
+// no picture the show could take. After the first walk, a file written in the last two seconds is
 // left for a later look: it may still be being written (one moved in, or a new hard link, keeps
 // its time and is taken at once).
 
