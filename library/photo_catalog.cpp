@@ -120,7 +120,7 @@ uint32_t addPhoto(PhotoCatalog& catalog, uint32_t folder, std::string_view name,
                   int64_t time) {
     std::lock_guard<std::mutex> hold(catalog.lock);
     const uint32_t at = place(catalog.photos, catalog.unusedPhotos);
-    catalog.photos[at] = {folder, addName(catalog, name), stamp, 0, time, false, false};
+    catalog.photos[at] = {folder, addName(catalog, name), stamp, 0, 0, time, false, false};
     PhotoRound& round = catalog.round;
     // The loader waits for an addition only once it has taken everything.
     const bool awaited = round.taken == round.order.size() && round.fresh.empty();

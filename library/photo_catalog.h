@@ -38,11 +38,14 @@ struct LibraryFolder {
 struct LibraryPhoto {
     uint32_t folder; // noFolder for a place not in use
     uint32_t name;   // where its name starts in the catalog's names
-    uint32_t stamp;  // its size, time and file as last looked at (0 for not yet): tells a change
-    uint32_t round;  // the round that handed it out last; 0 for none
-    int64_t time;    // for the date order: when it was taken (EXIF), else its modification
-    bool failed;     // its last decode failed
-    bool told;       // a failure of it has been told on stderr
+    // Its size, time and file as the walk last looked at it (0 for not yet): tells a change. The
+    // walk's alone, as the loader has its own of the file it failed to decode.
+    uint32_t stamp;
+    uint32_t failedAt;
+    uint32_t round; // the round that handed it out last; 0 for none
+    int64_t time;   // for the date order: when it was taken (EXIF), else its modification
+    bool failed;    // its last decode failed
+    bool told;      // a failure of it has been told on stderr
 };
 
 // The round the show is in: each photo once, in the round's order; photos that came after the

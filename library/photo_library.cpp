@@ -53,9 +53,8 @@ constexpr auto periodicLook = std::chrono::seconds(30);
 bool decodeEntry(PhotoEntry& entry, DecodedPicture& picture) {
     struct stat status;
     if (entry.failed) {
-        if (stat(entry.path.c_str(), &status) != 0 || fileStamp(status) == entry.stamp)
+        if (stat(entry.path.c_str(), &status) != 0 || fileStamp(status) == entry.failedAt)
             return false;
-        entry.stamp = fileStamp(status);
     }
     PictureFailure failure{};
     ShownSize shown;
@@ -67,7 +66,7 @@ bool decodeEntry(PhotoEntry& entry, DecodedPicture& picture) {
         return true;
     // A photo removed since the walk saw it (or a link's target) is dropped without a word.
     if (stat(entry.path.c_str(), &status) == 0)
-        entry.stamp = fileStamp(status);
+        entry.failedAt = fileStamp(status);
     else if (errno == ENOENT || errno == ENOTDIR)
         return false;
     const bool tell = !entry.told && (hasPictureName(entry.path) || !failure.notAPicture);

@@ -116,7 +116,7 @@ bool nextPhoto(PhotoCatalog& catalog, PhotoEntry& entry) {
         if (p.folder == noFolder || p.round == round.number)
             continue;
         p.round = round.number;
-        entry = {photoPath(catalog, photo), photo, p.stamp, p.failed, p.told};
+        entry = {photoPath(catalog, photo), photo, p.failed, p.failedAt, p.told};
         return true;
     }
 }
@@ -143,7 +143,7 @@ void photoFailed(PhotoCatalog& catalog, const PhotoEntry& entry, bool told) {
     if (p.folder == noFolder || photoPath(catalog, entry.photo) != entry.path)
         return;
     p.failed = true;
-    p.stamp = entry.stamp;
+    p.failedAt = entry.failedAt;
     p.told = p.told || told;
 }
 

@@ -12,11 +12,11 @@
 
 // A photo as the loader is handed it.
 struct PhotoEntry {
-    std::string path; // relative to the library's folder
-    uint32_t photo;   // its place in the catalog
-    uint32_t stamp;   // as the catalog has it
-    bool failed;      // its last decode failed, and the walk has not seen it change since
-    bool told;        // a failure of it has been told
+    std::string path;  // relative to the library's folder
+    uint32_t photo;    // its place in the catalog
+    bool failed;       // its last decode failed, and the walk has not seen it change since
+    uint32_t failedAt; // the stamp of the file that failed
+    bool told;         // a failure of it has been told
 };
 
 // The round's next photo, into `entry`; false once the round has handed every photo it holds.
@@ -29,7 +29,7 @@ bool nextPhoto(PhotoCatalog& catalog, PhotoEntry& entry);
 // generator goes on from the round before), by path, or by date.
 void startRound(PhotoCatalog& catalog);
 
-// The entry's decode failed, the file as `entry.stamp` says; `told` when that has been told.
+// The entry's decode failed, the file as `entry.failedAt` says; `told` when that has been told.
 // Nothing when its place holds another photo by now.
 void photoFailed(PhotoCatalog& catalog, const PhotoEntry& entry, bool told);
 
