@@ -67,7 +67,7 @@ start() {
     folder=$2
     shift 2
     case $program in
-    ovelin) $measured "$ovelin" --windowed "$folder" "$@" 2>/dev/null & ;;
+    ovelin) $measured "$ovelin" --windowed "$folder" "$@" 2>"$work/err" & ;;
     feh) feh -r -z -g 800x600+112+84 "$folder" 2>/dev/null & ;;
     glslideshow)
         printf 'imageDirectory: %s\nchooseRandomImages: True\n' "$folder" >"$home/.xscreensaver"
@@ -85,50 +85,35 @@ litY=$((84 + 500))
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-[ -z "${LIBRARY_BENCH_SIZES-x}" ] ||
-    printf '%-12s %8s %18s %18s %14s\n' program photos "first picture min" "median (ms)" "peak MiB"
-for count in ${LIBRARY_BENCH_SIZES-5 1000 100000}; do
-    folder=$(library $count)
-    for program in ovelin feh glslideshow; do
-        : >"$work/times"
-        : >"$work/memory"
-        for run in $(seq "$runs"); do
-            begun=$(date +%s%N)
-            start $program "$folder"
-            lit=$("$probe" lit $litX $litY 120) || lit=
-            [ -z "$lit" ] || echo $(((lit - begun) / 1000000)) >>"$work/times"
-            sleep 10
-            awk '/VmHWM/ { print int($2 / 1024) }' /proc/$pid/status >>"$work/memory"
-            kill $pid 2>/dev/null
-            wait $pid 2>/dev/null || true
-        done
-        printf '%-12s %8d %18s %18s %14s\n' $program $count "$(sort -n "$work/times" | head -1)" \
-            "$(median <"$work/times")" "$(median <"$work/memory")"
-    done
-done
-
-# firstPicture FOLDER: the first picture's time and the peak memory of Ovelin on FOLDER, RUNS
-# times, as a row of the table above, with the lines it printed on stderr in the first run.
-firstPicture() {
+# measure PROGRAM FOLDER: RUNS starts of PROGRAM on FOLDER, as a row of the table below: the first
+# picture's time, min and median, and the peak memory 10 s later; of Ovelin, with the lines it
+# printed on stderr in the first run.
+measure() {
     : >"$work/times"
     : >"$work/memory"
-    err=$work/err
     for run in $(seq "$runs"); do
         begun=$(date +%s%N)
-        "$ovelin" --windowed "$1" 2>"$err" &
-        pid=$!
+        start $1 "$2"
         lit=$("$probe" lit $litX $litY 120) || lit=
         [ -z "$lit" ] || echo $(((lit - begun) / 1000000)) >>"$work/times"
         sleep 10
         awk '/VmHWM/ { print int($2 / 1024) }' /proc/$pid/status >>"$work/memory"
         kill $pid 2>/dev/null
         wait $pid 2>/dev/null || true
-        [ $run -gt 1 ] || lines=$(wc -l <"$err")
+        [ $run -gt 1 ] || lines=$(wc -l <"$work/err")
     done
-    err=/dev/null
-    printf '%-12s %8s %18s %18s %14s %s\n' ovelin "$2" "$(sort -n "$work/times" | head -1)" \
-        "$(median <"$work/times")" "$(median <"$work/memory")" "($lines lines on stderr)"
+    printf '%-12s %8s %18s %18s %14s %s\n' $1 "$3" "$(sort -n "$work/times" | head -1)" \
+        "$(median <"$work/times")" "$(median <"$work/memory")" \
+        "$([ $1 != ovelin ] || echo "($lines lines on stderr)")"
 }
+
+printf '%-12s %8s %18s %18s %14s\n' program photos "first picture min" "median (ms)" "peak MiB"
+for count in ${LIBRARY_BENCH_SIZES-5 1000 100000}; do
+    folder=$(library $count)
+    for program in ovelin feh glslideshow; do
+        measure $program "$folder" $count
+    done
+done
 
 noise=${LIBRARY_BENCH_NOISE-1000000}
 if [ "$noise" -gt 0 ]; then
@@ -142,7 +127,7 @@ if [ "$noise" -gt 0 ]; then
         for n in 1 2 3; do convert -size 800x600 plasma:fractal -quality 90 "$folder/IMG_$n.jpg"; done
         touch "$folder.done"
     fi
-    firstPicture "$folder" "3+$noise"
+    measure ovelin "$folder" "3+$noise"
 fi
 folder=$work/kernel-links
 rm -rf "$folder"
@@ -151,7 +136,7 @@ convert -size 800x600 plasma:fractal -quality 90 "$folder/photo.jpg"
 ln -s /proc "$folder/proc"
 ln -s /sys "$folder/sys"
 ln -s /dev "$folder/dev"
-firstPicture "$folder" "1+links"
+measure ovelin "$folder" "1+links"
 
 # A photo moved into a library of 300 black ones: the time until it is on the screen, along the
 # bottom of the window where it stands clear of the ribbons.
