@@ -272,6 +272,21 @@ TEST_F(Rounds, AShuffledRoundHandsTheFirstFileFoundOnceTheWaitForTheWalkIsOver) 
     EXPECT_FALSE(nextPhoto(catalog, entry));
 }
 
+// The other files are told from their first bytes by the walk and never reach the loader: no
+// decode is tried for any of them, in any round.
+TEST_F(Rounds, ThreePhotosAmongThousandsOfOtherFilesAreAllTheRoundHolds) {
+    for (int i = 0; i < 3000; ++i)
+        touch("file" + std::to_string(10000 + i) + (i % 2 ? ".txt" : ""));
+    writeBytes("IMG_1.jpg", pngSignature());
+    writeBytes("IMG_2.png", pngSignature());
+    writeBytes("scan", pngSignature());
+    Library library(PhotoOrder::shuffled, 1);
+    walkPhotos(library.walk);
+    Paths round = handOut(library.catalog);
+    std::sort(round.begin(), round.end());
+    EXPECT_EQ(round, (Paths{"IMG_1.jpg", "IMG_2.png", "scan"}));
+}
+
 // A hundred thousand photos each found once, each costing the catalog little: its name and a
 // few numbers.
 TEST_F(Rounds, AHundredThousandFilesAreEachFoundOnceAndHeldSmall) {

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -161,6 +164,50 @@ TEST_F(Unsettled, AFileStillBeingWrittenIsLeftForALaterLook) {
     age("new.jpg");
     lookAgain(library.walk, library.walk.unsettled);
     EXPECT_EQ(catalogPaths(library.catalog), (Paths{"new.jpg", "old.jpg"}));
+}
+
+// Writes `text` to a file of /proc; false where it cannot.
+bool writeProc(const std::string& path, const std::string& text) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    const bool written = fd >= 0 && write(fd, text.data(), text.size()) == ssize_t(text.size());
+    if (fd >= 0)
+        close(fd);
+    return written;
+}
+
+using Limits = ScratchFolder;
+
+// Once inotify's limit of watches is reached, the folders beyond it are looked at periodically.
+// The limit is lowered to two in a user namespace of the test's own.
+TEST_F(Limits, FoldersBeyondInotifysLimitAreLookedAtPeriodically) {
+    for (const char* folder : {"a", "b", "c"})
+        writeOld(std::string(folder) + "/old.jpg", pngOfColour(1));
+    const uid_t uid = getuid();
+    const gid_t gid = getgid();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (unshare(CLONE_NEWUSER) != 0 || !writeProc("/proc/self/setgroups", "deny") ||
+            !writeProc("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+            !writeProc("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1") ||
+            !writeProc("/proc/sys/user/max_inotify_watches", "2"))
+            _exit(77);
+        Library library(PhotoOrder::name, 1, true);
+        walkPhotos(library.walk);
+        int unwatched = 0;
+        for (const LibraryFolder& folder : library.catalog.folders)
+            unwatched += folder.watch < 0;
+        writeOld("c/new.jpg", pngOfColour(1));
+        keepUp(library, Keeping::Watched);
+        const bool toldAtOnce = catalogPaths(library.catalog).size() == 4;
+        keepUp(library, Keeping::Looked);
+        _exit(unwatched == 2 && !toldAtOnce && catalogPaths(library.catalog).size() == 4 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no user namespace of our own to lower the limit in";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "two folders not watched, the new photo found by the periodic look only";
 }
 
 } // namespace
