@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 #include <poll.h>
 #include <sys/inotify.h>
@@ -20,10 +21,18 @@ constexpr uint32_t watchedEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM 
 void startWatch(PhotoWatch& watch) {
     watch.inotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     watch.folders.clear();
+    // The user's limit (its namespace's), else the least a kernel has.
+    unsigned long limit = 8192;
+    if (FILE* file = std::fopen("/proc/sys/user/max_inotify_watches", "re")) {
+        if (std::fscanf(file, "%lu", &limit) != 1)
+            limit = 8192;
+        std::fclose(file);
+    }
+    watch.most = limit / 2;
 }
 
 int watchFolder(PhotoWatch& watch, const std::string& path, uint32_t folder) {
-    if (watch.inotify < 0)
+    if (watch.inotify < 0 || watch.folders.size() >= watch.most)
         return -1;
     const int descriptor = inotify_add_watch(watch.inotify, path.c_str(), watchedEvents);
     if (descriptor >= 0)

@@ -11,14 +11,16 @@
 struct PhotoWatch {
     int inotify;                               // -1 where none can be had
     std::unordered_map<int, uint32_t> folders; // each watch's folder in the catalog
+    size_t most;                               // folders watched at once at most
 };
 
 // Opens the watch; where it cannot be opened (the limit of inotify instances reached) every
-// folder is looked at periodically instead.
+// folder is looked at periodically instead. At most half the watches the user may have are
+// taken, the rest left to the desktop's other programs (file managers, editors, sync clients).
 void startWatch(PhotoWatch& watch);
 
 // Watches the folder at `path`, `folder` in the catalog; its watch, or -1 where it cannot be
-// watched (the limit of watches reached).
+// watched (the watch's own limit reached, or the kernel's).
 int watchFolder(PhotoWatch& watch, const std::string& path, uint32_t folder);
 
 // No longer watches through `descriptor` (-1: nothing).

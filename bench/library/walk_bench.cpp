@@ -26,7 +26,7 @@ namespace {
 
 struct Library {
     PhotoCatalog catalog;
-    PhotoWatch watch{-1, {}};
+    PhotoWatch watch{-1, {}, 0};
     PhotoWalk walk{catalog, watch};
 };
 

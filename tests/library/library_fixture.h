@@ -13,7 +13,7 @@
 // periodically.
 struct Library {
     PhotoCatalog catalog;
-    PhotoWatch watch{-1, {}};
+    PhotoWatch watch{-1, {}, 0};
     PhotoWalk walk{catalog, watch};
     Library(PhotoOrder order, uint32_t seed, bool watched = false);
     ~Library();

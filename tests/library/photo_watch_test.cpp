@@ -177,8 +177,8 @@ bool writeProc(const std::string& path, const std::string& text) {
 
 using Limits = ScratchFolder;
 
-// Once inotify's limit of watches is reached, the folders beyond it are looked at periodically.
-// The limit is lowered to two in a user namespace of the test's own.
+// Once the limit of watches is reached, the folders beyond it are looked at periodically. The
+// user's limit is lowered to four in a user namespace of the test's own: the library takes two.
 TEST_F(Limits, FoldersBeyondInotifysLimitAreLookedAtPeriodically) {
     for (const char* folder : {"a", "b", "c"})
         writeOld(std::string(folder) + "/old.jpg", pngOfColour(1));
@@ -189,7 +189,7 @@ TEST_F(Limits, FoldersBeyondInotifysLimitAreLookedAtPeriodically) {
         if (unshare(CLONE_NEWUSER) != 0 || !writeProc("/proc/self/setgroups", "deny") ||
             !writeProc("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
             !writeProc("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1") ||
-            !writeProc("/proc/sys/user/max_inotify_watches", "2"))
+            !writeProc("/proc/sys/user/max_inotify_watches", "4"))
             _exit(77);
         Library library(PhotoOrder::name, 1, true);
         walkPhotos(library.walk);
