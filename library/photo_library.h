@@ -14,9 +14,9 @@
 // after round (photo_walk.h says what the walk takes and leaves). The folders are watched: a
 // photo that lands in the library (written, moved in, in a new folder) is shown within about a
 // minute, before the rest of the round, and one removed is dropped without a word (inotify where
-// the file system tells of changes, a look every 30 s where it does not, on network shares or
-// once inotify's limits are reached). A file that cannot be decoded is passed over with one line
-// on stderr (once per file per run, its name's control bytes escaped), and is not tried again
+// the file system tells of changes, a look every 30 s where it does not: on network shares, and
+// beyond half of the user's inotify watches). A file that cannot be decoded is passed over with one
+// line on stderr (once per file per run, its name's control bytes escaped), and is not tried again
 // unless it changes. A round that has nothing to show says so on stderr, once per run, and waits
 // for a new photo. Where no thread can be had, one line says so and the library stays empty.
 // Called once, before any other call here.
