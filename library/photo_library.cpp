@@ -108,6 +108,7 @@ void keepLibrary() {
             walk.unsettled.clear();
             lookBy = std::min(lookBy, Clock::now() + unsettledTime);
         }
+        const size_t waiting = changed.size();
         if (waitForChanges(library.watch, std::min(lookBy, periodicBy), changed)) {
             for (uint32_t f = 0; f < library.catalog.folders.size(); ++f) {
                 if (library.catalog.folders[f].inUse)
@@ -115,7 +116,7 @@ void keepLibrary() {
             }
         }
         const Clock::time_point now = Clock::now();
-        if (!changed.empty())
+        if (changed.size() > waiting)
             lookBy = std::min(lookBy, now + gatherTime);
         if (now >= periodicBy) {
             unwatchedChanges(walk, changed);
