@@ -26,6 +26,12 @@ void touch(const std::string& path) {
     writeBytes(path, {'x'});
 }
 
+// Photos p0.jpg, p1.jpg, ...: photos to the walk, by their names.
+void touchPhotos(int count) {
+    for (int i = 0; i < count; ++i)
+        touch("p" + std::to_string(i) + ".jpg");
+}
+
 // Each count of `counts` lies within six standard deviations of `trials` draws of probability
 // `chance` each.
 void expectFair(const std::map<std::string, int>& counts, int trials,
@@ -48,8 +54,7 @@ using Shuffles = ScratchFolder;
 // Where each photo lands in a round, over many rounds: every place equally likely.
 TEST_F(Shuffles, EveryPhotoIsEquallyLikelyAtEveryPlaceOfARound) {
     constexpr int photos = 8, rounds = 4000;
-    for (int i = 0; i < photos; ++i)
-        touch("p" + std::to_string(i) + ".jpg");
+    touchPhotos(photos);
     Library library(PhotoOrder::shuffled, 1);
     walkPhotos(library.walk);
     std::map<std::string, int> places;
@@ -69,8 +74,7 @@ TEST_F(Shuffles, EveryPhotoIsEquallyLikelyAtEveryPlaceOfARound) {
 }
 
 TEST_F(Shuffles, EachShowAndEachRoundHasAnOrderOfItsOwn) {
-    for (int i = 0; i < 20; ++i)
-        touch("p" + std::to_string(i) + ".jpg");
+    touchPhotos(20);
     std::set<Paths> shows, rounds;
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         Library library(PhotoOrder::shuffled, seed);
@@ -148,8 +152,7 @@ TEST_F(Shuffles, TheWalkFavoursNoFolderByItsName) {
 using Changes = ScratchFolder;
 
 TEST_F(Changes, AFreshPhotoComesBeforeTheRestOfTheRoundAndAGoneOneNever) {
-    for (int i = 0; i < 10; ++i)
-        touch("p" + std::to_string(i) + ".jpg");
+    touchPhotos(10);
     Library library(PhotoOrder::shuffled, 1);
     PhotoCatalog& catalog = library.catalog;
     walkPhotos(library.walk);
@@ -181,8 +184,7 @@ TEST_F(Changes, AFreshPhotoComesBeforeTheRestOfTheRoundAndAGoneOneNever) {
 }
 
 TEST_F(Changes, AFailedPhotoIsTriedAgainFirstOnceItChanges) {
-    for (int i = 0; i < 5; ++i)
-        touch("p" + std::to_string(i) + ".jpg");
+    touchPhotos(5);
     Library library(PhotoOrder::name, 1);
     PhotoCatalog& catalog = library.catalog;
     walkPhotos(library.walk);
