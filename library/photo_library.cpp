@@ -1,69 +1,64 @@
 #include "library/photo_library.h"
 
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdio>
 #include <ctime>
 #include <deque>
-#include <map>
 #include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
-#include <utility>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/printable_name.h"
+#include "library/photo_round.h"
 #include "library/photo_walk.h"
 #include "picture/exif_date.h"
 
 namespace {
 
 struct PhotoLibrary {
-    PhotoOrder order;
     ShownSize shown;
     std::string folder; // for the lines on stderr
-    PhotoRound round;
+    PhotoCatalog catalog;
+    PhotoWatch watch;
+    PhotoWalk walk{catalog, watch};
     std::mutex lock; // guards shown, wanted and ready
     std::condition_variable changed;
     int32_t wanted; // pictures the show has room for and that are not decoded yet
     std::deque<ReadyPhoto> ready;
     std::atomic<bool> settled;
-    // Files passed over, with the size and time they had then (the loader's thread only).
-    std::map<std::string, std::pair<uint64_t, int64_t>> passedOver;
 };
 
 // Never destroyed: its threads may still be decoding while the process ends.
 PhotoLibrary& library = *new PhotoLibrary{};
 
-// How long a round that found no picture waits before the next walk.
-constexpr auto emptyRoundPause = std::chrono::seconds(2);
+// How long a round that had nothing to show waits for a new photo before the next (where a
+// failed file changes without a word from the file system, the next round tries it again).
+constexpr auto emptyRoundPause = std::chrono::seconds(30);
 
-bool hasPictureName(const std::string& path) {
-    static const char* const endings[] = {".jpg",  ".jpeg", ".jpe", ".png", ".webp", ".heic",
-                                          ".heif", ".avif", ".gif", ".tif", ".tiff"};
-    const size_t dot = path.rfind('.');
-    if (dot == std::string::npos || path.find('/', dot) != std::string::npos)
-        return false;
-    std::string ending = path.substr(dot);
-    for (char& c : ending)
-        c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    for (const char* known : endings) {
-        if (ending == known)
-            return true;
+// How long a look at a changed folder waits for the changes that come with the first; how long
+// one waits where a file was still being written; how often the folders that are not watched
+// are looked at.
+constexpr auto gatherTime = std::chrono::seconds(1);
+constexpr auto unsettledTime = std::chrono::seconds(2);
+constexpr auto periodicLook = std::chrono::seconds(30);
+
+// Decodes the entry, or passes it over (told on stderr once, where it looks like a picture: its
+// content or its name says so); false when passed over. One that failed before is tried again
+// only once its file has changed: the walk sees that where the folder is watched, a look at the
+// file here where it is not.
+bool decodeEntry(PhotoEntry& entry, DecodedPicture& picture) {
+    struct stat status;
+    if (entry.failed) {
+        if (stat(entry.path.c_str(), &status) != 0 || fileStamp(status) == entry.failedAt)
+            return false;
     }
-    return false;
-}
-
-// Decodes the entry, or passes it over (told on stderr where it looks like a picture: its
-// content or its name says so); false when passed over.
-bool decodeEntry(const PhotoEntry& entry, DecodedPicture& picture) {
-    const auto seen = library.passedOver.find(entry.path);
-    if (seen != library.passedOver.end() &&
-        seen->second == std::make_pair(entry.size, entry.modified))
-        return false;
     PictureFailure failure{};
     ShownSize shown;
     {
@@ -72,32 +67,37 @@ bool decodeEntry(const PhotoEntry& entry, DecodedPicture& picture) {
     }
     if (decodePicture(entry.path.c_str(), shown, picture, failure))
         return true;
-    const bool told = seen != library.passedOver.end();
-    library.passedOver[entry.path] = {entry.size, entry.modified};
-    if (!told && (hasPictureName(entry.path) || (!failure.notAPicture && entry.size > 0)))
+    // A photo removed since the walk saw it (or a link's target) is dropped without a word.
+    if (stat(entry.path.c_str(), &status) == 0)
+        entry.failedAt = fileStamp(status);
+    else if (errno == ENOENT || errno == ENOTDIR)
+        return false;
+    const bool tell = !entry.told && (hasPictureName(entry.path) || !failure.notAPicture);
+    if (tell)
         std::fprintf(stderr, "ovelin: %s in %s: %s, passed over\n",
                      printableName(entry.path).c_str(), library.folder.c_str(),
                      printableName(failure.reason).c_str());
+    photoFailed(library.catalog, entry, tell);
     return false;
 }
 
-// When the entry's photo was taken, as ReadyPhoto keeps it.
-int64_t dateOf(const PhotoEntry& entry) {
-    int64_t taken = 0;
-    const int fd = open(entry.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-        taken = dateTaken(fd);
-        close(fd);
-    }
-    const time_t written = time_t(entry.modified / 1000000000);
+// When the photo of the file `path` was taken, as ReadyPhoto keeps it: its EXIF date, else the
+// time the file was written, as the local clock read it.
+int64_t dateOf(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    int64_t taken = dateTaken(fd);
+    struct stat status;
     std::tm local{};
-    if (taken == 0 && localtime_r(&written, &local) != nullptr)
+    if (taken == 0 && fstat(fd, &status) == 0 && localtime_r(&status.st_mtime, &local) != nullptr)
         taken = int64_t(timegm(&local));
+    close(fd);
     return taken;
 }
 
-void hand(const PhotoEntry& entry, DecodedPicture& picture) {
-    ReadyPhoto photo{picture, entry.path, dateOf(entry)};
+void handPhoto(const PhotoEntry& entry, DecodedPicture& picture) {
+    ReadyPhoto photo{picture, entry.path, dateOf(entry.path)};
     {
         std::lock_guard<std::mutex> hold(library.lock);
         library.ready.push_back(std::move(photo));
@@ -111,52 +111,93 @@ void waitForRoom() {
     library.changed.wait(hold, [] { return library.wanted > 0; });
 }
 
-void loadRounds() {
-    // Seeded for each process, so that two shows of one folder show different pictures.
-    std::mt19937 random(std::random_device{}());
-    bool toldEmpty = false;
+// Walks the library, then keeps its catalog as the folder is: a look at each folder that
+// inotify tells has changed, once the changes that come with it are in, and a periodic look at
+// those that are not watched.
+void keepLibrary() {
+    using Clock = std::chrono::steady_clock;
+    PhotoWalk& walk = library.walk;
+    walkPhotos(walk);
+    std::vector<uint32_t> changed;
+    Clock::time_point lookBy = Clock::time_point::max();
+    Clock::time_point periodicBy = Clock::now() + periodicLook;
     for (;;) {
-        startRound(library.round);
-        // Beside the decoding, or before it where no thread can be had.
-        std::thread walker;
-        try {
-            walker =
-                std::thread(walkPhotos, std::ref(library.round), library.order == PhotoOrder::date);
-        } catch (const std::system_error&) {
-            walkPhotos(library.round, library.order == PhotoOrder::date);
+        if (!walk.unsettled.empty()) {
+            changed.insert(changed.end(), walk.unsettled.begin(), walk.unsettled.end());
+            walk.unsettled.clear();
+            lookBy = std::min(lookBy, Clock::now() + unsettledTime);
         }
-        int decoded = 0;
-        PhotoEntry entry;
-        while (nextPhoto(library.round, library.order, random, entry)) {
-            waitForRoom();
-            DecodedPicture picture{};
-            if (decodeEntry(entry, picture)) {
-                hand(entry, picture);
-                ++decoded;
+        const size_t waiting = changed.size();
+        if (waitForChanges(library.watch, std::min(lookBy, periodicBy), changed)) {
+            for (uint32_t f = 0; f < library.catalog.folders.size(); ++f) {
+                if (library.catalog.folders[f].inUse)
+                    changed.push_back(f);
             }
         }
-        if (walker.joinable())
-            walker.join();
-        if (decoded == 0) {
+        const Clock::time_point now = Clock::now();
+        if (changed.size() > waiting)
+            lookBy = std::min(lookBy, now + gatherTime);
+        if (now >= periodicBy) {
+            unwatchedChanges(walk, changed);
+            periodicBy = now + periodicLook;
+            if (!changed.empty())
+                lookBy = now;
+        }
+        if (now >= lookBy) {
+            lookAgain(walk, std::move(changed));
+            changed.clear();
+            lookBy = Clock::time_point::max();
+        }
+    }
+}
+
+// Hands the show a picture each time it has room for one, round after round.
+void loadPhotos() {
+    // Where the library cannot be kept beside the loading, it is walked once, before it.
+    try {
+        std::thread(keepLibrary).detach();
+    } catch (const std::system_error&) {
+        walkPhotos(library.walk);
+    }
+    bool toldEmpty = false;
+    for (;;) {
+        int handed = 0;
+        PhotoEntry entry;
+        for (;;) {
+            waitForRoom();
+            if (!nextPhoto(library.catalog, entry))
+                break;
+            DecodedPicture picture{};
+            if (decodeEntry(entry, picture)) {
+                handPhoto(entry, picture);
+                ++handed;
+            }
+        }
+        if (handed == 0) {
             if (!toldEmpty)
                 std::fprintf(stderr, "ovelin: no picture in %s: nothing to show\n",
                              library.folder.c_str());
             toldEmpty = true;
             library.settled.store(true);
-            std::this_thread::sleep_for(emptyRoundPause);
+            waitForFresh(library.catalog, emptyRoundPause);
         }
+        startRound(library.catalog);
     }
 }
 
 } // namespace
 
 void startPhotoLibrary(PhotoOrder order, ShownSize shown) {
-    library.order = order;
     library.shown = shown;
     char folder[PATH_MAX];
     library.folder = printableName(getcwd(folder, sizeof folder) ? folder : "the working folder");
+    // Seeded for each process, so that two shows of one folder show different pictures.
+    std::random_device seeds;
+    startCatalog(library.catalog, order, seeds());
+    library.walk.random.seed(seeds());
+    startWatch(library.watch);
     try {
-        std::thread(loadRounds).detach();
+        std::thread(loadPhotos).detach();
     } catch (const std::system_error& error) {
         std::fprintf(stderr, "ovelin: the photo library cannot be loaded: %s\n", error.what());
         library.settled.store(true);

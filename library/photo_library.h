@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "library/photo_round.h"
+#include "library/photo_catalog.h"
 #include "picture/picture.h"
 
 // A photo library: the pictures under the working folder, walked and decoded on threads of their
@@ -22,12 +22,15 @@ struct ReadyPhoto {
 };
 
 // Starts walking the working folder and decoding its pictures for `shown`, in `order`, round
-// after round: each round walks the folder again, so new files join and removed ones leave. A
-// file that is no picture is passed over silently; one that cannot be decoded, with one line on
-// stderr (once per file per run, its name's control bytes escaped), and it is not tried again
-// unless it changes. A round that finds no picture says so on stderr, once per run, and the next
-// walk comes a few seconds later. Where no thread can be had, one line says so and the library
-// stays empty. Called once, before any other call here.
+// after round (photo_walk.h says what the walk takes and leaves). The folders are watched: a
+// photo that lands in the library (written, moved in, in a new folder) is shown within about a
+// minute, before the rest of the round, and one removed is dropped without a word (inotify where
+// the file system tells of changes, a look every 30 s where it does not: on network shares, and
+// beyond half of the user's inotify watches). A file that cannot be decoded is passed over with one
+// line on stderr (once per file per run, its name's control bytes escaped), and is not tried again
+// unless it changes. A round that has nothing to show says so on stderr, once per run, and waits
+// for a new photo. Where no thread can be had, one line says so and the library stays empty.
+// Called once, before any other call here.
 void startPhotoLibrary(PhotoOrder order, ShownSize shown);
 
 // The pictures decoded from now on are made for `shown` (the screen's drawing area has changed

@@ -1,46 +1,37 @@
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
+#include <chrono>
 #include <cstdint>
-#include <mutex>
-#include <random>
 #include <string>
-#include <vector>
 
-// One round of a photo library: the files a walk of its folder finds, and which of them the show
-// has taken so far. The walk adds to it on its thread while the loader takes from it on another.
+#include "library/photo_catalog.h"
 
-// How the show orders a round: shuffled (each file once, a new order each round and each
-// process), by path, or by the time each file was taken.
-enum class PhotoOrder { shuffled, name, date };
+// The rounds of a photo library: which photo the show gets next. Each round hands every photo of
+// the catalog once: shuffled (each pick drawn evenly from what the round has not handed yet), or
+// by path or by date; photos that came after the round began are handed before the rest of it.
 
+// A photo as the loader is handed it.
 struct PhotoEntry {
-    std::string path; // relative to the library's folder
-    int64_t time;     // for the date order: when it was taken (EXIF), else its modification
-    uint64_t size;    // with modified, tells a changed file from the one seen before
-    int64_t modified;
+    std::string path;  // relative to the library's folder
+    uint32_t photo;    // its place in the catalog
+    bool failed;       // its last decode failed, and the walk has not seen it change since
+    uint32_t failedAt; // the stamp of the file that failed
+    bool told;         // a failure of it has been told
 };
 
-struct PhotoRound {
-    std::mutex lock;
-    std::condition_variable changed; // an entry added, or the walk done
-    std::vector<PhotoEntry> found;   // in the order walked: by path
-    size_t taken;                    // found[0, taken) have been handed out, in that order
-    bool walkDone;
-};
+// The round's next photo, into `entry`; false once the round has handed every photo it holds.
+// Waits while the first walk may still find one; shuffled, while that walk may still end before
+// the catalog's pickBy, so that the first photo is drawn from the whole library; by date, until
+// that walk is over. A photo that is gone, or that the round handed already, is passed over.
+bool nextPhoto(PhotoCatalog& catalog, PhotoEntry& entry);
 
-// Empties the round for a new walk.
-void startRound(PhotoRound& round);
+// Begins the next round: every photo the catalog holds, once, shuffled in a new order (the
+// generator goes on from the round before), by path, or by date.
+void startRound(PhotoCatalog& catalog);
 
-// Adds what a walk found; wakes a waiting nextPhoto.
-void addPhoto(PhotoRound& round, PhotoEntry entry);
+// The entry's decode failed, the file as `entry.failedAt` says; `told` when that has been told.
+// Nothing when its place holds another photo by now.
+void photoFailed(PhotoCatalog& catalog, const PhotoEntry& entry, bool told);
 
-// Marks the walk over; wakes a waiting nextPhoto.
-void endWalk(PhotoRound& round);
-
-// The round's next file in `order`, into `entry`: waits while the walk may still find one; false
-// once every file found has been taken. Shuffled, each file is drawn from those found and not yet
-// taken, so the first one found can be shown before the walk is over; the date order waits for the
-// whole walk.
-bool nextPhoto(PhotoRound& round, PhotoOrder order, std::mt19937& random, PhotoEntry& entry);
+// Waits until a photo is fresh in the catalog, or `timeout` has passed.
+void waitForFresh(PhotoCatalog& catalog, std::chrono::milliseconds timeout);

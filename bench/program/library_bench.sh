@@ -10,7 +10,13 @@
 #    (a picture every 10 s, the shortest its settings offer: 6 loaded), and of the show's five
 #    named pictures, with nothing to load. feh draws no animation: it shows a picture and waits,
 #    so it has no frame intervals to measure.
-# LIBRARY_BENCH_SIZES, where set, names the folder sizes to measure (none: only the intervals).
+#  - the same, of Ovelin alone, for a folder of 3 photos among LIBRARY_BENCH_NOISE other files
+#    (default 1,000,000; 0 for none), and for a library of one photo beside links to /proc,
+#    /sys and /dev (with the lines it prints);
+#  - the time from a photo moved into a library of 300 (black ones) during the show to its being
+#    on the screen, RUNS times.
+# LIBRARY_BENCH_SIZES, where set, names the folder sizes to measure (none: only the intervals);
+# LIBRARY_BENCH_INTERVALS=0 leaves the intervals out.
 set -eu
 build=$(cd "$1" && pwd)
 runs=${2:-3}
@@ -61,7 +67,7 @@ start() {
     folder=$2
     shift 2
     case $program in
-    ovelin) $measured "$ovelin" --windowed "$folder" "$@" 2>/dev/null & ;;
+    ovelin) $measured "$ovelin" --windowed "$folder" "$@" 2>"$work/err" & ;;
     feh) feh -r -z -g 800x600+112+84 "$folder" 2>/dev/null & ;;
     glslideshow)
         printf 'imageDirectory: %s\nchooseRandomImages: True\n' "$folder" >"$home/.xscreensaver"
@@ -79,28 +85,89 @@ litY=$((84 + 500))
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-[ -z "${LIBRARY_BENCH_SIZES-x}" ] ||
-    printf '%-12s %8s %18s %18s %14s\n' program photos "first picture min" "median (ms)" "peak MiB"
+# measure PROGRAM FOLDER: RUNS starts of PROGRAM on FOLDER, as a row of the table below: the first
+# picture's time, min and median, and the peak memory 10 s later; of Ovelin, with the lines it
+# printed on stderr in the first run.
+measure() {
+    : >"$work/times"
+    : >"$work/memory"
+    for run in $(seq "$runs"); do
+        begun=$(date +%s%N)
+        start $1 "$2"
+        lit=$("$probe" lit $litX $litY 120) || lit=
+        [ -z "$lit" ] || echo $(((lit - begun) / 1000000)) >>"$work/times"
+        sleep 10
+        awk '/VmHWM/ { print int($2 / 1024) }' /proc/$pid/status >>"$work/memory"
+        kill $pid 2>/dev/null
+        wait $pid 2>/dev/null || true
+        [ $run -gt 1 ] || lines=$(wc -l <"$work/err")
+    done
+    printf '%-12s %8s %18s %18s %14s %s\n' $1 "$3" "$(sort -n "$work/times" | head -1)" \
+        "$(median <"$work/times")" "$(median <"$work/memory")" \
+        "$([ $1 != ovelin ] || echo "($lines lines on stderr)")"
+}
+
+printf '%-12s %8s %18s %18s %14s\n' program photos "first picture min" "median (ms)" "peak MiB"
 for count in ${LIBRARY_BENCH_SIZES-5 1000 100000}; do
     folder=$(library $count)
     for program in ovelin feh glslideshow; do
-        : >"$work/times"
-        : >"$work/memory"
-        for run in $(seq "$runs"); do
-            begun=$(date +%s%N)
-            start $program "$folder"
-            lit=$("$probe" lit $litX $litY 120) || lit=
-            [ -z "$lit" ] || echo $(((lit - begun) / 1000000)) >>"$work/times"
-            sleep 10
-            awk '/VmHWM/ { print int($2 / 1024) }' /proc/$pid/status >>"$work/memory"
-            kill $pid 2>/dev/null
-            wait $pid 2>/dev/null || true
-        done
-        printf '%-12s %8d %18s %18s %14s\n' $program $count "$(sort -n "$work/times" | head -1)" \
-            "$(median <"$work/times")" "$(median <"$work/memory")"
+        measure $program "$folder" $count
     done
 done
 
+noise=${LIBRARY_BENCH_NOISE-1000000}
+if [ "$noise" -gt 0 ]; then
+    folder=$work/noise-$noise
+    if [ ! -f "$folder.done" ]; then
+        rm -rf "$folder"
+        mkdir -p "$folder"
+        perl -e 'for my $i (1 .. $ARGV[1]) {
+                open(my $f, ">", sprintf("%s/file%07d.txt", $ARGV[0], $i)) or die; print $f "notes\n"; }' \
+            "$folder" "$noise"
+        for n in 1 2 3; do convert -size 800x600 plasma:fractal -quality 90 "$folder/IMG_$n.jpg"; done
+        touch "$folder.done"
+    fi
+    measure ovelin "$folder" "3+$noise"
+fi
+folder=$work/kernel-links
+rm -rf "$folder"
+mkdir -p "$folder"
+convert -size 800x600 plasma:fractal -quality 90 "$folder/photo.jpg"
+ln -s /proc "$folder/proc"
+ln -s /sys "$folder/sys"
+ln -s /dev "$folder/dev"
+measure ovelin "$folder" "1+links"
+
+# A photo moved into a library of 300 black ones: the time until it is on the screen, along the
+# bottom of the window where it stands clear of the ribbons.
+folder=$work/landing
+if [ ! -f "$folder/done" ]; then
+    rm -rf "$folder"
+    mkdir -p "$folder/photos"
+    convert -size 800x600 xc:black "$folder/photos/IMG_0.jpg"
+    for n in $(seq 1 299); do ln "$folder/photos/IMG_0.jpg" "$folder/photos/IMG_$n.jpg"; done
+    "$build/tools/demo_pictures/demo_pictures" "$folder"
+    touch "$folder/done"
+fi
+printf '\n%-40s %s\n' "a photo moved into 300 photos" "on the screen after (s)"
+for run in $(seq "$runs"); do
+    mv "$folder/photos/landed.jpg" "$folder/Image1.jpg" 2>/dev/null || true
+    "$ovelin" --windowed "$folder/photos" 2>/dev/null &
+    pid=$!
+    "$probe" lit $litX $litY 120 >/dev/null
+    sleep 20
+    begun=$(date +%s%N)
+    mv "$folder/Image1.jpg" "$folder/photos/landed.jpg"
+    if "$probe" shows 300 "112,$((84 + 570)),800,20,sunset,0.5" >/dev/null; then
+        printf '%-40s %s\n' "run $run" "$(echo "($(date +%s%N) - $begun) / 1000000000" | bc -l | cut -c1-5)"
+    else
+        printf '%-40s %s\n' "run $run" "not within 300"
+    fi
+    kill $pid
+    wait $pid 2>/dev/null || true
+done
+
+[ "${LIBRARY_BENCH_INTERVALS:-1}" != 0 ] || exit 0
 # Frame intervals while pictures load: every presented frame's time, as the frame counter has it.
 photo() {
     file=$work/photo-$1x$2.jpg

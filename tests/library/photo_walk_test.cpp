@@ -14,6 +14,7 @@
 
 #include "library/photo_round.h"
 #include "library/photo_walk.h"
+#include "library_fixture.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -27,30 +28,18 @@ void link(const std::string& target, const std::string& path) {
 }
 
 // What a walk of the working folder finds, in the order found.
-std::vector<std::string> walked() {
-    PhotoRound round{};
-    startRound(round);
-    walkPhotos(round, false);
-    std::vector<std::string> paths;
-    for (const PhotoEntry& entry : round.found)
-        paths.push_back(entry.path);
-    return paths;
+Paths walked() {
+    Library library(PhotoOrder::name, 1);
+    walkPhotos(library.walk);
+    return roundPaths(library.catalog);
 }
 
 // Every file a round hands out in `order`, with the generator seeded by `seed`.
-std::vector<std::string> handed(PhotoOrder order, unsigned seed) {
-    PhotoRound round{};
-    startRound(round);
-    walkPhotos(round, order == PhotoOrder::date);
-    std::mt19937 random(seed);
-    std::vector<std::string> paths;
-    PhotoEntry entry;
-    while (nextPhoto(round, order, random, entry))
-        paths.push_back(entry.path);
-    return paths;
+Paths handed(PhotoOrder order, unsigned seed) {
+    Library library(order, seed);
+    walkPhotos(library.walk);
+    return handOut(library.catalog);
 }
-
-using Paths = std::vector<std::string>;
 
 // A tree, made in the library's folder, and what its walk finds.
 struct Tree {
@@ -109,10 +98,34 @@ const Tree trees[] = {
      [] {
          touch("caf\xC3\xA9.jpg");
          touch("new\nline.JPG");
-         touch("no ending");
+         writeBytes("no ending", pngSignature());
          touch("\xFF\xFE.jpeg");
      },
      {"caf\xC3\xA9.jpg", "new\nline.JPG", "no ending", "\xFF\xFE.jpeg"}},
+    // Told by its first bytes: a file that is neither a picture nor named as one never enters a
+    // round. One named as a picture does, so that the loader can tell what is wrong with it.
+    {"files_that_are_no_pictures_left_out",
+     [] {
+         writeBytes("scan", pngSignature());
+         touch("notes.txt");
+         touch("Thumbs.db");
+         writeBytes("empty", {});
+         writeBytes("empty.JPG", {});
+         touch("IMG_0001.xmp");
+     },
+     {"empty.JPG", "scan"}},
+    // Wherever a link points, the kernel's own file systems are no part of a library.
+    {"the_kernels_file_systems_left_out",
+     [] {
+         touch("photo.jpg");
+         link("/proc", "proc");
+         link("/sys", "sys");
+         link("/dev", "dev");
+         link("/proc/self/environ", "environ.jpg");
+         link("/sys/kernel", "kernel");
+         link("/dev/pts", "pts");
+     },
+     {"photo.jpg"}},
 };
 
 void PrintTo(const Tree& tree, std::ostream* out) {
@@ -138,6 +151,44 @@ INSTANTIATE_TEST_SUITE_P(Library, Walks, testing::ValuesIn(trees),
                          [](const testing::TestParamInfo<Tree>& info) {
                              return std::string(info.param.name);
                          });
+
+using FileSystems = ScratchFolder;
+
+TEST_F(FileSystems, TheKernelsAreToldFromOthers) {
+    const struct {
+        const char* path;
+        FileSystemKind kind;
+    } cases[] = {{"/proc", FileSystemKind::Kernel},
+                 {"/proc/self/fd", FileSystemKind::Kernel},
+                 {"/sys", FileSystemKind::Kernel},
+                 {"/sys/kernel", FileSystemKind::Kernel},
+                 // devtmpfs, told by the mount table
+                 {"/dev", FileSystemKind::Kernel},
+                 {"/dev/pts", FileSystemKind::Kernel},
+                 {".", FileSystemKind::Local},
+                 {"/", FileSystemKind::Local}};
+    for (const auto& c : cases) {
+        struct stat status;
+        ASSERT_EQ(stat(c.path, &status), 0) << c.path;
+        EXPECT_EQ(fileSystemKind(c.path, status.st_dev), c.kind) << c.path;
+    }
+}
+
+// The walk enters none of their folders: the catalog holds the library's alone.
+TEST_F(FileSystems, TheKernelsAreNeverWalked) {
+    for (const std::string kernel : {"/proc", "/sys", "/dev", "/dev/pts"}) {
+        std::string name = "link" + kernel;
+        std::replace(name.begin(), name.end(), '/', '-');
+        link(kernel, name);
+    }
+    touch("photo.jpg");
+    Library library(PhotoOrder::name, 1);
+    walkPhotos(library.walk);
+    EXPECT_EQ(catalogPaths(library.catalog), Paths{"photo.jpg"});
+    EXPECT_EQ(std::count_if(library.catalog.folders.begin(), library.catalog.folders.end(),
+                            [](const LibraryFolder& folder) { return folder.inUse; }),
+              1);
+}
 
 using Rounds = ScratchFolder;
 
@@ -208,42 +259,60 @@ TEST_F(Rounds, DateOrderTakesTheExifDateBeforeTheFilesTime) {
     EXPECT_EQ(handed(PhotoOrder::date, 1), (Paths{"b.jpg", "a.jpg", "c.jpg"}));
 }
 
-TEST_F(Rounds, AShuffledRoundHandsTheFirstFileFoundBeforeTheWalkEnds) {
-    PhotoRound round{};
-    startRound(round);
-    addPhoto(round, {"first.jpg", 0, 1, 0});
-    std::mt19937 random(1);
+TEST_F(Rounds, AShuffledRoundHandsTheFirstFileFoundOnceTheWaitForTheWalkIsOver) {
+    Library library(PhotoOrder::shuffled, 1);
+    PhotoCatalog& catalog = library.catalog;
+    const uint32_t folder = addFolder(catalog, noFolder, "", 0, 0);
+    addPhoto(catalog, folder, "first.jpg", 0, 0);
+    catalog.pickBy = std::chrono::steady_clock::now();
     PhotoEntry entry;
-    ASSERT_TRUE(nextPhoto(round, PhotoOrder::shuffled, random, entry));
+    ASSERT_TRUE(nextPhoto(catalog, entry));
     EXPECT_EQ(entry.path, "first.jpg");
-    endWalk(round);
-    EXPECT_FALSE(nextPhoto(round, PhotoOrder::shuffled, random, entry));
+    endWalk(catalog);
+    EXPECT_FALSE(nextPhoto(catalog, entry));
 }
 
-TEST_F(Rounds, EachRoundSeesTheFolderAsItIsThen) {
-    touch("stays.jpg");
-    touch("goes.jpg");
-    EXPECT_EQ(walked(), (Paths{"goes.jpg", "stays.jpg"}));
-    ASSERT_EQ(unlink("goes.jpg"), 0);
-    touch("new/comes.png");
-    EXPECT_EQ(walked(), (Paths{"new/comes.png", "stays.jpg"}));
+// The other files are told from their first bytes by the walk and never reach the loader: no
+// decode is tried for any of them, in any round.
+TEST_F(Rounds, ThreePhotosAmongThousandsOfOtherFilesAreAllTheRoundHolds) {
+    for (int i = 0; i < 3000; ++i)
+        touch("file" + std::to_string(10000 + i) + (i % 2 ? ".txt" : ""));
+    writeBytes("IMG_1.jpg", pngSignature());
+    writeBytes("IMG_2.png", pngSignature());
+    writeBytes("scan", pngSignature());
+    Library library(PhotoOrder::shuffled, 1);
+    walkPhotos(library.walk);
+    Paths round = handOut(library.catalog);
+    std::sort(round.begin(), round.end());
+    EXPECT_EQ(round, (Paths{"IMG_1.jpg", "IMG_2.png", "scan"}));
 }
 
-TEST_F(Rounds, AHundredThousandFilesAreEachFoundOnce) {
+// A hundred thousand photos each found once, each costing the catalog little: its name and a
+// few numbers.
+TEST_F(Rounds, AHundredThousandFilesAreEachFoundOnceAndHeldSmall) {
     constexpr int folders = 100, perFolder = 1000;
     for (int f = 0; f < folders; ++f) {
         const std::string name = "d" + std::to_string(f);
         ASSERT_EQ(mkdir(name.c_str(), 0700), 0);
         for (int i = 0; i < perFolder; ++i) {
-            const std::string path = name + "/" + std::to_string(i) + ".jpg";
+            const std::string path = name + "/IMG_" + std::to_string(100000 + i) + ".JPG";
             const int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
             ASSERT_GE(fd, 0);
             close(fd);
         }
     }
-    const Paths found = walked();
+    Library library(PhotoOrder::shuffled, 1);
+    walkPhotos(library.walk);
+    const Paths found = roundPaths(library.catalog);
     EXPECT_EQ(found.size(), size_t(folders) * perFolder);
     EXPECT_EQ(std::set<std::string>(found.begin(), found.end()).size(), found.size());
+    const PhotoCatalog& catalog = library.catalog;
+    const size_t held = catalog.photos.capacity() * sizeof(LibraryPhoto) +
+                        catalog.names.capacity() +
+                        catalog.round.order.capacity() * sizeof(uint32_t) +
+                        catalog.folders.capacity() * sizeof(LibraryFolder);
+    // A name of 14 bytes here, and 32 bytes of numbers, at most doubled by the vectors' growth.
+    EXPECT_LT(held, found.size() * 120);
 }
 
 } // namespace

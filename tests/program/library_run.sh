@@ -3,8 +3,10 @@
 # WORKDIR CASE: runs the
 # program on the X display in DISPLAY (tests/support/with-display) on a folder made for CASE:
 #   tree: a photo library of every format and every kind of noise, shown; each picture that
-#     cannot be read told once on stderr, nothing said of the rest; a photo added while it runs
-#     is shown without a restart.
+#     cannot be read told once on stderr, nothing said of the rest, nor of links to the kernel's
+#     file systems, nor of photos removed while it runs; a photo moved in while it runs is shown
+#     within 90 s of the show's time, before the rest of the round; the program's memory stays
+#     under LIBRARY_PEAK_MIB MiB, where that is set.
 #   empty: a library with no picture: one line, the white background.
 #   named: the five named pictures beside other photos: the five are the show, as ever.
 #   end-KIND-ENDING: an end (TERM, escape, close) while the pictures load, of the five named ones
@@ -86,6 +88,9 @@ makeTree() {
     ln -s / root
     ln -s 2023 again
     ln -s gone.jpg dangling.jpg
+    ln -s /proc proc
+    ln -s /sys sys
+    ln -s /dev dev
     # Pictures that cannot be read: a line each. One name holds a control byte.
     head -c 120 IMG_0001.JPG >truncated.jpg
     : >empty.JPG
@@ -100,15 +105,22 @@ checkTree() {
     start --windowed --hold 0
     windowed
     showing black
-    # Every file has been tried once the show has gone round, which the added photo shows.
+    # Moved in as a file manager or a photo import moves it, among photos removed, and shown within
+    # 90 s of the show's own time (its clock runs four times as fast).
     "$demoPictures" "$work"
-    cp "$work/Image1.jpg" "$pictures/2023/summer/added later.jpg"
-    showing sunset
+    mv "$work/Image1.jpg" "$pictures/2023/summer/added later.jpg"
+    rm "$pictures/P1000001.jpeg" "$pictures/Phone/photo.avif"
+    showing sunset 22
+    # Every file has been tried once the round is over.
+    within 120 eval '[ "$(grep -c "passed over" "$err")" -ge 4 ]' || fail "not every file tried"
     said 1 'truncated.jpg in .*: .*passed over'
     said 1 'empty.JPG in .*: empty, passed over'
     said 1 'cut\\x1b.png in .*: truncated, passed over'
     said 1 'cut.TIF in .*: truncated.*, passed over'
     [ "$(wc -l <"$err")" -eq 4 ] || fail "more than the four lines of the bad files"
+    peak=$(awk '/VmHWM/ { print int($2 / 1024) }' /proc/$pid/status)
+    [ "$peak" -lt "${LIBRARY_PEAK_MIB:-$((peak + 1))}" ] ||
+        fail "$peak MiB at the most, not under $LIBRARY_PEAK_MIB"
     input key Escape
     ends 10
 }

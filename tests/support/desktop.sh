@@ -162,7 +162,8 @@ region() {
     echo "$((x + $1 * across / showWidth)),$((y + $2 * down / showHeight)),$(($3 * across / showWidth)),$(($4 * down / showHeight)),$5,$6"
 }
 
-# showing COLOUR: the show runs in the drawing area that fitted found: in one capture, the picture
+# showing COLOUR [SECONDS]: the show runs in the drawing area that fitted found: in one capture,
+# within SECONDS (60 unless given), the picture
 # (of COLOUR) along the bottom edge, where the ribbons arrive last, and every ribbon hanging from
 # the top edge. Together, so that a window not drawn yet cannot pass for the picture. Looked for
 # over a whole cycle of the five pictures: a show that another program started before it is
@@ -173,7 +174,8 @@ showing() {
     for column in 0 100 200 300 400 500 600 700; do
         regions="$regions $(region $column 1 100 6 red 0.3)"
     done
-    "$probe" shows 60 $regions || fail "no $1 picture along the bottom edge below hanging ribbons"
+    "$probe" shows "${2:-60}" $regions ||
+        fail "no $1 picture along the bottom edge below hanging ribbons"
 }
 
 # hasProperty WINDOW PATTERN: the window's properties (xprop) hold a line that matches PATTERN.
