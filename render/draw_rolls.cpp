@@ -1,10 +1,12 @@
 #include "render/draw_rolls.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <GL/gl.h>
 
-#include "core/scene.h"
+#include "core/display_config.h"
+#include "render/render_state.h"
 #include "render/still_layer.h"
 
 namespace {
@@ -77,6 +79,78 @@ void drawRolls(RollsDrawn which) {
         drawTail(roll.length);
         glPopMatrix();
     }
+}
+
+namespace {
+
+// An axis-aligned box in the eye's space.
+struct EyeBox {
+    double low[3];
+    double high[3];
+};
+
+// The roll's spiral while it has a quad (two pairs or more): pair i at i degrees, at a radius
+// from 5 down by 0.005 a step, within the range of the cosine and sine over those degrees.
+EyeBox spiralBox(const Roll& roll, int32_t pairs) {
+    const double degrees = pairs - 1;
+    const double toRadians = 3.14159265358979323846 / 180;
+    const double cosLow = degrees >= 180 ? -1 : std::cos(degrees * toRadians);
+    const double sinLow = degrees >= 270 ? -1 : std::min(0.0, std::sin(degrees * toRadians));
+    const double sinHigh = degrees >= 90 ? 1 : std::sin(degrees * toRadians);
+    const double inner = 5 - 0.005 * pairs;
+    const double myLow = std::min(5 * cosLow, inner * cosLow), myHigh = 5;
+    const double mzLow = 5 * sinLow, mzHigh = 5 * sinHigh;
+    // Model (mx, my, mz) lands at eye (x - mx, y - mz, z - my).
+    return {{roll.x - 1.0, roll.y - mzHigh, roll.z - myHigh},
+            {roll.x + 1.0, roll.y - mzLow, roll.z - myLow}};
+}
+
+// The tail while it has a quad: the plane my = 5, rising a tenth a step from the spiral's start.
+EyeBox tailBox(const Roll& roll, int32_t pairs) {
+    const double rise = 0.1 * (pairs - 1);
+    return {{roll.x - 1.0, roll.y, roll.z - 5.0}, {roll.x + 1.0, roll.y + rise, roll.z - 5.0}};
+}
+
+} // namespace
+
+PixelRect rollCover(const Roll& roll, const Viewport& viewport) {
+    const int32_t spiralPairs = roundToInt(roll.length);
+    const int32_t tailPairs = fullLength - spiralPairs;
+    EyeBox boxes[2];
+    int32_t count = 0;
+    if (spiralPairs >= 2)
+        boxes[count++] = spiralBox(roll, spiralPairs);
+    if (tailPairs >= 2)
+        boxes[count++] = tailBox(roll, tailPairs);
+    const double focal = 1 / std::tan(sceneFieldOfView / 2 * 3.14159265358979323846 / 180);
+    const double aspect = double(displayConfig.width) / displayConfig.height;
+    double left = HUGE_VAL, right = -HUGE_VAL, bottom = HUGE_VAL, top = -HUGE_VAL;
+    for (int32_t b = 0; b < count; ++b) {
+        // The float arithmetic the strips are sent with lies well within a hundredth of a unit.
+        for (int corner = 0; corner < 8; ++corner) {
+            const double x =
+                (corner & 1 ? boxes[b].high[0] : boxes[b].low[0]) + (corner & 1 ? 0.01 : -0.01);
+            const double y =
+                (corner & 2 ? boxes[b].high[1] : boxes[b].low[1]) + (corner & 2 ? 0.01 : -0.01);
+            const double z =
+                (corner & 4 ? boxes[b].high[2] : boxes[b].low[2]) + (corner & 4 ? 0.01 : -0.01);
+            const double windowX = viewport.x + (1 + focal / aspect * x / -z) * viewport.width / 2;
+            const double windowY = viewport.y + (1 + focal * y / -z) * viewport.height / 2;
+            left = std::min(left, windowX), right = std::max(right, windowX);
+            bottom = std::min(bottom, windowY), top = std::max(top, windowY);
+        }
+    }
+    if (count == 0)
+        return {viewport.x, viewport.y, 0, 0};
+    // Kept within the viewport before it becomes an integer: a roll far off it stays a number.
+    const auto within = [](double value, int32_t from, int32_t to) {
+        return int32_t(std::clamp(value, double(from), double(to)));
+    };
+    const int32_t x0 = within(std::floor(left) - 1, viewport.x, viewport.x + viewport.width);
+    const int32_t x1 = within(std::ceil(right) + 1, viewport.x, viewport.x + viewport.width);
+    const int32_t y0 = within(std::floor(bottom) - 1, viewport.y, viewport.y + viewport.height);
+    const int32_t y1 = within(std::ceil(top) + 1, viewport.y, viewport.y + viewport.height);
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 int32_t roundToInt(float value) {

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#include "core/scene.h"
+#include "platform/frame.h"
+#include "render/drawing_viewport.h"
+
 // Which rolls drawRolls draws: all, or only those at rest (rollAtRest) or only the others.
 enum RollsDrawn { AllRolls, RollsAtRest, MovingRolls };
 
@@ -10,6 +14,11 @@ enum RollsDrawn { AllRolls, RollsAtRest, MovingRolls };
 // start. Expects the scene projection with an identity modelview and blending off; leaves the
 // modelview as it found it, lighting, depth test and normalizing on, texturing off.
 void drawRolls(RollsDrawn which = AllRolls);
+
+// The window's pixels that drawRolls can touch in drawing the roll, in the scene projection over
+// that viewport: a rectangle around its spiral and its tail as they are now, a pixel to spare all
+// round; empty where neither has a quad or the roll lies off the viewport.
+PixelRect rollCover(const Roll& roll, const Viewport& viewport);
 
 // The nearest integer, ties to the even one: 0.5 gives 0, 1.5 gives 2, -1.5 gives -2.
 int32_t roundToInt(float value);

@@ -5,6 +5,8 @@
 #include "core/display_config.h"
 #include "core/scene.h"
 #include "render/draw_rolls.h"
+#include "render/drawing_viewport.h"
+#include "render/frame_damage.h"
 #include "render/render_state.h"
 #include "render/still_layer.h"
 #include "render/texture_ring.h"
@@ -54,7 +56,8 @@ void drawBackground() {
 }
 
 // The white fade over everything, drawn at every level, 0 included, unless `whereItShows`: then
-// not at 0, where it changes no pixel. The state it leaves is the same either way.
+// not at 0, where it changes no pixel, and marked as drawn over the layer where it is drawn. The
+// state it leaves is the same either way.
 void drawFade(bool whereItShows) {
     setFlatProjection();
     glPushMatrix();
@@ -63,16 +66,19 @@ void drawFade(bool whereItShows) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(1, 1, 1, showState.fadeLevel);
-    if (!(whereItShows && showState.fadeLevel == 0))
+    if (!(whereItShows && showState.fadeLevel == 0)) {
         drawScreenQuad();
+        if (whereItShows)
+            markDrawnOver(drawingAreaRect());
+    }
     glPopMatrix();
 }
 
 // The frame as drawScene draws it whole, with the rolls at rest drawn before the others: what
-// lies under the moving rolls is kept as the layer, or copied from it where it holds the scene
-// already. Over the copy, the moving rolls are drawn in the state the background leaves: its
-// viewport, blending off.
-bool drawOverStillLayer() {
+// lies under the moving rolls is kept as the layer, or copied from it, where the back buffer may
+// not hold it, when it holds the scene already. Over the copy, the moving rolls are drawn in the
+// state the background leaves: its viewport, blending off.
+bool drawOverStillLayer(int32_t backBufferAge) {
     if (!stillLayerUsable())
         return false;
     if (!stillLayerHoldsScene()) {
@@ -81,11 +87,16 @@ bool drawOverStillLayer() {
         drawRolls(RollsAtRest);
         keepStillLayer();
     } else {
-        if (!copyStillLayer())
+        if (!copyStillLayer(regionToCopy(backBufferAge)))
             return false;
         setFlatProjection();
         glDisable(GL_BLEND);
         setScenePerspective();
+    }
+    const Viewport viewport = drawingViewport(displayWindowSize, displayWindowShown);
+    for (const Roll& roll : rollField.rolls) {
+        if (!rollAtRest(roll))
+            markDrawnOver(rollCover(roll, viewport));
     }
     drawRolls(MovingRolls);
     return true;
@@ -93,20 +104,23 @@ bool drawOverStillLayer() {
 
 } // namespace
 
-void drawScene() {
+const WindowRegion& drawScene(int32_t backBufferAge) {
     // A photo library's next picture, a piece at a time, before this frame draws.
     refillTextureRing();
     // Pictures made for a smaller screen than the drawing area now covers are made again first.
     followShownArea();
+    startFrameDamage();
     // Over the layer, nothing is drawn that would not change a pixel.
-    const bool overLayer = drawOverStillLayer();
+    const bool overLayer = drawOverStillLayer(backBufferAge);
     if (!overLayer) {
+        frameDrawnWhole();
         drawBackground();
         // The rolls, with the viewport just set and blending just turned off.
         setScenePerspective();
         drawRolls();
     }
     drawFade(overLayer);
+    return frameChanged();
 }
 
 void drawScreenQuad() {

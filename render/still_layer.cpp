@@ -8,6 +8,7 @@
 #include <GL/glext.h>
 
 #include "core/display_config.h"
+#include "render/frame_damage.h"
 #include "render/textures.h"
 
 StillLayer stillLayer;
@@ -39,17 +40,24 @@ bool sameBits(float a, float b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// Copies the colour of the whole window between its framebuffer and the layer. False, and
+// Copies the colour of a part of the window between its framebuffer and the layer. False, and
 // stillLayer.usable -1 from then on, where the two turn out not to match.
-bool copyColour(bool intoLayer) {
+bool copyColour(bool intoLayer, const WindowRegion& part) {
     StillLayer& layer = stillLayer;
     // Errors are read only here, and only those of the copy.
     while (glGetError() != GL_NO_ERROR) {
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, intoLayer ? 0 : layer.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, intoLayer ? layer.framebuffer : 0);
-    glBlitFramebuffer(0, 0, layer.width, layer.height, 0, 0, layer.width, layer.height,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (part.whole) {
+        glBlitFramebuffer(0, 0, layer.width, layer.height, 0, 0, layer.width, layer.height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    for (int32_t i = 0; i < part.count && !part.whole; ++i) {
+        const PixelRect& r = part.rects[i];
+        glBlitFramebuffer(r.x, r.y, r.x + r.width, r.y + r.height, r.x, r.y, r.x + r.width,
+                          r.y + r.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (glGetError() != GL_NO_ERROR)
         layer.usable = -1;
@@ -96,7 +104,14 @@ void keepStillLayer() {
         glGenFramebuffers(1, &layer.framebuffer);
         glGenRenderbuffers(1, &layer.colour);
     }
+    // Around the drawing area the window is black, and the layer is once it is kept in a window of
+    // this size and shown part.
+    WindowRegion part{};
+    addRect(part, drawingAreaRect());
+    part.whole =
+        !layer.kept || std::memcmp(&layer.shown, &displayWindowShown, sizeof layer.shown) != 0;
     if (layer.width != displayWindowSize.width || layer.height != displayWindowSize.height) {
+        part.whole = true;
         layer.width = displayWindowSize.width;
         layer.height = displayWindowSize.height;
         glBindRenderbuffer(GL_RENDERBUFFER, layer.colour);
@@ -112,15 +127,16 @@ void keepStillLayer() {
             return;
         }
     }
-    layer.kept = copyColour(true);
+    layer.kept = copyColour(true, part);
+    layerChanged(part);
     layer.pictureIndex = showState.pictureIndex;
     layer.texture = textureTable.names[showState.pictureIndex];
     layer.shown = displayWindowShown;
     std::memcpy(layer.rolls, rollField.rolls, sizeof layer.rolls);
 }
 
-bool copyStillLayer() {
-    if (stillLayer.usable != 1 || !copyColour(false))
+bool copyStillLayer(const WindowRegion& part) {
+    if (stillLayer.usable != 1 || !copyColour(false, part))
         return false;
     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     return true;

@@ -4,6 +4,7 @@
 
 #include "core/display_config.h"
 #include "core/scene.h"
+#include "platform/frame.h"
 
 // What stays still from frame to frame, the background picture and the rolls at rest over it,
 // kept as colour in a framebuffer of the window's size and copied into the window's at the start
@@ -46,11 +47,13 @@ bool stillLayerUsable();
 bool stillLayerHoldsScene();
 
 // Keeps the colour of the window's framebuffer as it is now as the layer, of the window's size,
-// which then holds the background and rolls at rest as they are now. Where the framebuffers turn
-// out not to match, keeps nothing and sets stillLayer.usable to -1.
+// which then holds the background and rolls at rest as they are now: of the drawing area, where
+// the layer was kept before in a window of this size and shown part, else of the whole window.
+// Tells the frame's damage what changed (layerChanged). Where the framebuffers turn out not to
+// match, keeps nothing and sets stillLayer.usable to -1.
 void keepStillLayer();
 
-// Copies the layer over the whole of the window's framebuffer and clears its depth and stencil,
+// Copies the layer over that part of the window's framebuffer and clears its depth and stencil,
 // as a frame's start does. False, with nothing changed and stillLayer.usable -1 from then on,
 // where the framebuffers turn out not to match.
-bool copyStillLayer();
+bool copyStillLayer(const WindowRegion& part);

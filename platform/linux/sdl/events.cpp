@@ -68,6 +68,10 @@ void pumpDisplayEvents() {
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 event.window.event == SDL_WINDOWEVENT_MOVED)
                 reportWindowSize();
+            // Covered and uncovered: a present that gives back only what changed would leave
+            // the rest as the desktop left it.
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
+                displayWindow.exposed = true;
             // SDL changes a full-screen window's mode once it is shown.
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 event.window.event == SDL_WINDOWEVENT_MOVED ||
