@@ -58,9 +58,16 @@ void drawTail(float length) {
     glEnd();
 }
 
+// Whether two rectangles share a pixel.
+bool meets(const PixelRect& a, const PixelRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
 } // namespace
 
-void drawRolls(RollsDrawn which) {
+void drawRolls(RollsDrawn which, const PixelRect* within) {
+    const Viewport viewport = drawingViewport(displayWindowSize, displayWindowShown);
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_NORMALIZE);
     glEnable(GL_DEPTH_TEST);
@@ -69,6 +76,8 @@ void drawRolls(RollsDrawn which) {
     glColor4f(1, 0, 0, 1);
     for (const Roll& roll : rollField.rolls) {
         if (which != AllRolls && rollAtRest(roll) != (which == RollsAtRest))
+            continue;
+        if (within != nullptr && !meets(rollCover(roll, viewport), *within))
             continue;
         // Model (mx, my, mz) lands at eye (x - mx, y - mz, z - my): the model x axis runs across.
         glPushMatrix();

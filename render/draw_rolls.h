@@ -11,9 +11,10 @@ enum RollsDrawn { AllRolls, RollsAtRest, MovingRolls };
 
 // Draws the rolls of rollField, in record order, as a red lit spiral (its rolled-up length, one
 // pair per degree) and a flat tail (a tenth of a unit per step lost) rising from the spiral's
-// start. Expects the scene projection with an identity modelview and blending off; leaves the
-// modelview as it found it, lighting, depth test and normalizing on, texturing off.
-void drawRolls(RollsDrawn which = AllRolls);
+// start; where `within` is given, only those whose cover (rollCover) meets it, which are all that
+// touch its pixels. Expects the scene projection with an identity modelview and blending off;
+// leaves the modelview as it found it, lighting, depth test and normalizing on, texturing off.
+void drawRolls(RollsDrawn which = AllRolls, const PixelRect* within = nullptr);
 
 // The window's pixels that drawRolls can touch in drawing the roll, in the scene projection over
 // that viewport: a rectangle around its spiral and its tail as they are now, a pixel to spare all

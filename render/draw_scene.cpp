@@ -74,20 +74,36 @@ void drawFade(bool whereItShows) {
     glPopMatrix();
 }
 
+// The background and the rolls at rest where the layer is to change, kept there as the layer:
+// all of it, or each part alone, the rolls that reach into it drawn over the picture there, which
+// gives those pixels as a whole frame does.
+void remakeStillLayer(const WindowRegion& change) {
+    if (!change.whole)
+        glEnable(GL_SCISSOR_TEST);
+    for (int32_t i = 0; i < (change.whole ? 1 : change.count); ++i) {
+        const PixelRect* part = change.whole ? nullptr : &change.rects[i];
+        if (part != nullptr)
+            glScissor(part->x, part->y, part->width, part->height);
+        drawBackground();
+        setScenePerspective();
+        drawRolls(RollsAtRest, part);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    keepStillLayer(change);
+}
+
 // The frame as drawScene draws it whole, with the rolls at rest drawn before the others: what
-// lies under the moving rolls is kept as the layer, or copied from it, where the back buffer may
-// not hold it, when it holds the scene already. Over the copy, the moving rolls are drawn in the
-// state the background leaves: its viewport, blending off.
+// lies under the moving rolls is kept as the layer, made anew where it no longer holds the scene,
+// and copied from it where the back buffer, whose age is given, may not hold it. Over the copy,
+// the moving rolls are drawn in the state the background leaves: its viewport, blending off.
 bool drawOverStillLayer(int32_t backBufferAge) {
     if (!stillLayerUsable())
         return false;
-    if (!stillLayerHoldsScene()) {
-        drawBackground();
-        setScenePerspective();
-        drawRolls(RollsAtRest);
-        keepStillLayer();
-    } else {
-        if (!copyStillLayer(regionToCopy(backBufferAge)))
+    const WindowRegion change = stillLayerChange();
+    if (change.whole || change.count > 0)
+        remakeStillLayer(change);
+    if (!change.whole) {
+        if (stillLayer.usable != 1 || !copyStillLayer(regionToCopy(backBufferAge)))
             return false;
         setFlatProjection();
         glDisable(GL_BLEND);

@@ -8,6 +8,8 @@
 #include <GL/glext.h>
 
 #include "core/display_config.h"
+#include "render/draw_rolls.h"
+#include "render/drawing_viewport.h"
 #include "render/frame_damage.h"
 #include "render/textures.h"
 
@@ -79,26 +81,38 @@ bool stillLayerUsable() {
     return stillLayer.usable == 1;
 }
 
-bool stillLayerHoldsScene() {
+WindowRegion stillLayerChange() {
     const StillLayer& layer = stillLayer;
+    WindowRegion change{};
     if (!layer.kept || layer.width != displayWindowSize.width ||
         layer.height != displayWindowSize.height || layer.pictureIndex != showState.pictureIndex ||
         layer.texture != textureTable.names[showState.pictureIndex] ||
-        std::memcmp(&layer.shown, &displayWindowShown, sizeof layer.shown) != 0)
-        return false;
+        std::memcmp(&layer.shown, &displayWindowShown, sizeof layer.shown) != 0) {
+        change.whole = true;
+        return change;
+    }
+    const Viewport viewport = drawingViewport(displayWindowSize, displayWindowShown);
     for (int i = 0; i < rollCount; ++i) {
         const Roll& now = rollField.rolls[i];
         const Roll& then = layer.rolls[i];
-        if (rollAtRest(now) != rollAtRest(then))
-            return false;
-        if (rollAtRest(now) && !(sameBits(now.x, then.x) && sameBits(now.y, then.y) &&
-                                 sameBits(now.z, then.z) && sameBits(now.length, then.length)))
-            return false;
+        if (rollAtRest(now) != rollAtRest(then)) {
+            addRect(change, rollCover(rollAtRest(now) ? now : then, viewport));
+        } else if (rollAtRest(now) &&
+                   !(sameBits(now.x, then.x) && sameBits(now.y, then.y) &&
+                     sameBits(now.z, then.z) && sameBits(now.length, then.length))) {
+            addRect(change, rollCover(now, viewport));
+            addRect(change, rollCover(then, viewport));
+        }
     }
-    return true;
+    return change;
 }
 
-void keepStillLayer() {
+bool stillLayerHoldsScene() {
+    const WindowRegion change = stillLayerChange();
+    return !change.whole && change.count == 0;
+}
+
+void keepStillLayer(const WindowRegion& change) {
     StillLayer& layer = stillLayer;
     if (layer.framebuffer == 0) {
         glGenFramebuffers(1, &layer.framebuffer);
@@ -106,10 +120,13 @@ void keepStillLayer() {
     }
     // Around the drawing area the window is black, and the layer is once it is kept in a window of
     // this size and shown part.
-    WindowRegion part{};
-    addRect(part, drawingAreaRect());
-    part.whole =
-        !layer.kept || std::memcmp(&layer.shown, &displayWindowShown, sizeof layer.shown) != 0;
+    WindowRegion part = change;
+    if (change.whole) {
+        part = {};
+        addRect(part, drawingAreaRect());
+        part.whole =
+            !layer.kept || std::memcmp(&layer.shown, &displayWindowShown, sizeof layer.shown) != 0;
+    }
     if (layer.width != displayWindowSize.width || layer.height != displayWindowSize.height) {
         part.whole = true;
         layer.width = displayWindowSize.width;

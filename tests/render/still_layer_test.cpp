@@ -198,8 +198,9 @@ TEST_P(FramesOverTheLayer, AreTheFramesDrawnWhole) {
     EXPECT_EQ(showState.pictureIndex, 1);
     EXPECT_EQ(remade, changes);
     EXPECT_LT(remade, frames / 4);
-    if (age == 1)
+    if (age == 1) {
         EXPECT_GT(unchanged, 0) << "the fresh rolls above the view move unseen";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, FramesOverTheLayer, ::testing::ValuesIn(layerCases), CaseName());
