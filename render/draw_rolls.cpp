@@ -77,8 +77,11 @@ void drawRolls(RollsDrawn which, const PixelRect* within) {
     for (const Roll& roll : rollField.rolls) {
         if (which != AllRolls && rollAtRest(roll) != (which == RollsAtRest))
             continue;
-        if (within != nullptr && !meets(rollCover(roll, viewport), *within))
-            continue;
+        if (within != nullptr) {
+            const RollCover cover = rollCover(roll, viewport);
+            if (!meets(cover.spiral, *within) && !meets(cover.tail, *within))
+                continue;
+        }
         // Model (mx, my, mz) lands at eye (x - mx, y - mz, z - my): the model x axis runs across.
         glPushMatrix();
         glTranslatef(roll.x, roll.y, roll.z);
@@ -122,44 +125,72 @@ EyeBox tailBox(const Roll& roll, int32_t pairs) {
 
 } // namespace
 
-PixelRect rollCover(const Roll& roll, const Viewport& viewport) {
-    const int32_t spiralPairs = roundToInt(roll.length);
-    const int32_t tailPairs = fullLength - spiralPairs;
-    EyeBox boxes[2];
-    int32_t count = 0;
-    if (spiralPairs >= 2)
-        boxes[count++] = spiralBox(roll, spiralPairs);
-    if (tailPairs >= 2)
-        boxes[count++] = tailBox(roll, tailPairs);
+namespace {
+
+// Where a point of the eye's space lands in the window, in the scene projection over the viewport.
+void project(const double eye[3], const Viewport& viewport, double& windowX, double& windowY) {
     const double focal = 1 / std::tan(sceneFieldOfView / 2 * 3.14159265358979323846 / 180);
     const double aspect = double(displayConfig.width) / displayConfig.height;
-    double left = HUGE_VAL, right = -HUGE_VAL, bottom = HUGE_VAL, top = -HUGE_VAL;
-    for (int32_t b = 0; b < count; ++b) {
-        // The float arithmetic the strips are sent with lies well within a hundredth of a unit.
-        for (int corner = 0; corner < 8; ++corner) {
-            const double x =
-                (corner & 1 ? boxes[b].high[0] : boxes[b].low[0]) + (corner & 1 ? 0.01 : -0.01);
-            const double y =
-                (corner & 2 ? boxes[b].high[1] : boxes[b].low[1]) + (corner & 2 ? 0.01 : -0.01);
-            const double z =
-                (corner & 4 ? boxes[b].high[2] : boxes[b].low[2]) + (corner & 4 ? 0.01 : -0.01);
-            const double windowX = viewport.x + (1 + focal / aspect * x / -z) * viewport.width / 2;
-            const double windowY = viewport.y + (1 + focal * y / -z) * viewport.height / 2;
-            left = std::min(left, windowX), right = std::max(right, windowX);
-            bottom = std::min(bottom, windowY), top = std::max(top, windowY);
-        }
-    }
-    if (count == 0)
-        return {viewport.x, viewport.y, 0, 0};
-    // Kept within the viewport before it becomes an integer: a roll far off it stays a number.
+    windowX = viewport.x + (1 + focal / aspect * eye[0] / -eye[2]) * viewport.width / 2;
+    windowY = viewport.y + (1 + focal * eye[1] / -eye[2]) * viewport.height / 2;
+}
+
+// The pixels from `left` to `right` and `bottom` to `top` (window coordinates, rounded in to
+// whole pixels) within the viewport: a roll far off it stays a number.
+PixelRect pixelsWithin(double left, double bottom, double right, double top,
+                       const Viewport& viewport) {
     const auto within = [](double value, int32_t from, int32_t to) {
         return int32_t(std::clamp(value, double(from), double(to)));
     };
-    const int32_t x0 = within(std::floor(left) - 1, viewport.x, viewport.x + viewport.width);
-    const int32_t x1 = within(std::ceil(right) + 1, viewport.x, viewport.x + viewport.width);
-    const int32_t y0 = within(std::floor(bottom) - 1, viewport.y, viewport.y + viewport.height);
-    const int32_t y1 = within(std::ceil(top) + 1, viewport.y, viewport.y + viewport.height);
-    return {x0, y0, x1 - x0, y1 - y0};
+    const int32_t x0 = within(left, viewport.x, viewport.x + viewport.width);
+    const int32_t x1 = within(right, viewport.x, viewport.x + viewport.width);
+    const int32_t y0 = within(bottom, viewport.y, viewport.y + viewport.height);
+    const int32_t y1 = within(top, viewport.y, viewport.y + viewport.height);
+    return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+}
+
+// Around the box's projection, a pixel to spare: the float arithmetic the strips are sent with
+// lies well within a hundredth of a unit of the box.
+PixelRect around(const EyeBox& box, const Viewport& viewport) {
+    double left = HUGE_VAL, right = -HUGE_VAL, bottom = HUGE_VAL, top = -HUGE_VAL;
+    for (int corner = 0; corner < 8; ++corner) {
+        double eye[3];
+        for (int axis = 0; axis < 3; ++axis) {
+            const bool high = (corner >> axis & 1) != 0;
+            eye[axis] = high ? box.high[axis] + 0.01 : box.low[axis] - 0.01;
+        }
+        double x = 0, y = 0;
+        project(eye, viewport, x, y);
+        left = std::min(left, x), right = std::max(right, x);
+        bottom = std::min(bottom, y), top = std::max(top, y);
+    }
+    return pixelsWithin(std::floor(left) - 1, std::floor(bottom) - 1, std::ceil(right) + 1,
+                        std::ceil(top) + 1, viewport);
+}
+
+} // namespace
+
+RollCover rollCover(const Roll& roll, const Viewport& viewport) {
+    const int32_t spiralPairs = roundToInt(roll.length);
+    const int32_t tailPairs = fullLength - spiralPairs;
+    RollCover cover{};
+    cover.spiral = cover.tail = cover.tailInside = {viewport.x, viewport.y, 0, 0};
+    if (spiralPairs >= 2)
+        cover.spiral = around(spiralBox(roll, spiralPairs), viewport);
+    if (tailPairs >= 2) {
+        const EyeBox tail = tailBox(roll, tailPairs);
+        cover.tail = around(tail, viewport);
+        // The tail lies square to the view, at one depth: drawn as the rectangle between the
+        // projections of its corners, every pixel whose centre lies well inside it is written.
+        const double lowCorner[3] = {tail.low[0], tail.low[1], tail.low[2]};
+        const double highCorner[3] = {tail.high[0], tail.high[1] - 0.01, tail.low[2]};
+        double left = 0, bottom = 0, right = 0, top = 0;
+        project(lowCorner, viewport, left, bottom);
+        project(highCorner, viewport, right, top);
+        cover.tailInside = pixelsWithin(std::ceil(left) + 1, std::ceil(bottom) + 1,
+                                        std::floor(right) - 1, std::floor(top) - 1, viewport);
+    }
+    return cover;
 }
 
 int32_t roundToInt(float value) {

@@ -102,17 +102,21 @@ bool drawOverStillLayer(int32_t backBufferAge) {
     const WindowRegion change = stillLayerChange();
     if (change.whole || change.count > 0)
         remakeStillLayer(change);
+    const Viewport viewport = drawingViewport(displayWindowSize, displayWindowShown);
+    for (const Roll& roll : rollField.rolls) {
+        if (!rollAtRest(roll)) {
+            const RollCover cover = rollCover(roll, viewport);
+            markDrawnOver(cover.spiral);
+            markDrawnOver(cover.tail);
+            markWrittenOver(cover.tailInside);
+        }
+    }
     if (!change.whole) {
         if (stillLayer.usable != 1 || !copyStillLayer(regionToCopy(backBufferAge)))
             return false;
         setFlatProjection();
         glDisable(GL_BLEND);
         setScenePerspective();
-    }
-    const Viewport viewport = drawingViewport(displayWindowSize, displayWindowShown);
-    for (const Roll& roll : rollField.rolls) {
-        if (!rollAtRest(roll))
-            markDrawnOver(rollCover(roll, viewport));
     }
     drawRolls(MovingRolls);
     return true;

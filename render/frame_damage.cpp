@@ -46,6 +46,28 @@ void addDrawn(WindowRegion& into, const DrawnFrame& frame) {
         addRect(into, drawingAreaRect());
 }
 
+// The region without the hole: each rectangle that meets it, as the parts of it around the hole.
+void subtract(WindowRegion& region, PixelRect hole) {
+    if (region.whole || hole.width <= 0 || hole.height <= 0)
+        return;
+    const WindowRegion before = region;
+    region = {};
+    const int32_t holeRight = hole.x + hole.width, holeTop = hole.y + hole.height;
+    for (int32_t i = 0; i < before.count; ++i) {
+        const PixelRect r = before.rects[i];
+        const PixelRect met = clipped(r, hole);
+        if (met.width == 0 || met.height == 0) {
+            addRect(region, r);
+            continue;
+        }
+        const int32_t right = r.x + r.width, top = r.y + r.height;
+        addRect(region, {r.x, r.y, r.width, met.y - r.y});                          // below
+        addRect(region, {r.x, met.y + met.height, r.width, top - holeTop});         // above
+        addRect(region, {r.x, met.y, met.x - r.x, met.height});                     // left
+        addRect(region, {met.x + met.width, met.y, right - holeRight, met.height}); // right
+    }
+}
+
 bool inTheWindowAsNow(const DrawnFrame& frame) {
     return std::memcmp(&frame.size, &displayWindowSize, sizeof frame.size) == 0 &&
            std::memcmp(&frame.shown, &displayWindowShown, sizeof frame.shown) == 0;
@@ -96,6 +118,15 @@ void markDrawnOver(PixelRect rect) {
     addRect(frameDamage.frames[0].drawnOver, clipped(rect, drawingAreaRect()));
 }
 
+// Kept as given, never merged, which would take in pixels of neither; past the room, left out,
+// which only copies more.
+void markWrittenOver(PixelRect rect) {
+    WindowRegion& written = frameDamage.frames[0].writtenOver;
+    rect = clipped(rect, drawingAreaRect());
+    if (written.count < maxRegionRects && rect.width > 0 && rect.height > 0)
+        written.rects[written.count++] = rect;
+}
+
 const WindowRegion& regionToCopy(int32_t backBufferAge) {
     FrameDamage& damage = frameDamage;
     WindowRegion& copy = damage.copied;
@@ -109,6 +140,9 @@ const WindowRegion& regionToCopy(int32_t backBufferAge) {
     // The frames since then changed the layer; this one has not yet.
     for (int32_t k = 1; k < backBufferAge; ++k)
         addRegion(copy, damage.frames[k].layerChange);
+    const WindowRegion& written = damage.frames[0].writtenOver;
+    for (int32_t i = 0; i < written.count; ++i)
+        subtract(copy, written.rects[i]);
     return copy;
 }
 

@@ -26,6 +26,7 @@ struct DrawnFrame {
     bool overLayer;           // drawn over the layer, not whole
     WindowRegion drawnOver;   // where it drew over the layer: moving rolls, the fade, overlays
     WindowRegion layerChange; // where the layer took on other content, before it was drawn over
+    WindowRegion writtenOver; // where it writes every pixel, whatever lies under it
 };
 
 struct FrameDamage {
@@ -51,9 +52,13 @@ void layerChanged(const WindowRegion& part);
 // The frame draws over the layer within `rect` (clipped to the drawing area).
 void markDrawnOver(PixelRect rect);
 
+// The frame writes every pixel of `rect` over the layer, opaque, before anything is blended over
+// it: what lies under it there need not be copied.
+void markWrittenOver(PixelRect rect);
+
 // Where a back buffer that holds the frame presented `backBufferAge` frames ago (0: unknown) may
-// differ from the layer, which this frame has not changed yet: what has to be copied from the
-// layer to draw over it.
+// differ from the layer as it is now, and this frame does not write every pixel (markWrittenOver
+// before): what has to be copied from the layer to draw over it.
 const WindowRegion& regionToCopy(int32_t backBufferAge);
 
 // Where the frame differs from the one presented before it, once it is drawn.

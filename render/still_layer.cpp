@@ -95,13 +95,15 @@ WindowRegion stillLayerChange() {
     for (int i = 0; i < rollCount; ++i) {
         const Roll& now = rollField.rolls[i];
         const Roll& then = layer.rolls[i];
-        if (rollAtRest(now) != rollAtRest(then)) {
-            addRect(change, rollCover(rollAtRest(now) ? now : then, viewport));
-        } else if (rollAtRest(now) &&
-                   !(sameBits(now.x, then.x) && sameBits(now.y, then.y) &&
-                     sameBits(now.z, then.z) && sameBits(now.length, then.length))) {
-            addRect(change, rollCover(now, viewport));
-            addRect(change, rollCover(then, viewport));
+        const bool moved = !(sameBits(now.x, then.x) && sameBits(now.y, then.y) &&
+                             sameBits(now.z, then.z) && sameBits(now.length, then.length));
+        // What the layer shows of the roll, where it shows it at rest, before and after.
+        for (const Roll* atRest : {&then, &now}) {
+            if (rollAtRest(*atRest) && (rollAtRest(now) != rollAtRest(then) || moved)) {
+                const RollCover cover = rollCover(*atRest, viewport);
+                addRect(change, cover.spiral);
+                addRect(change, cover.tail);
+            }
         }
     }
     return change;

@@ -242,8 +242,9 @@ TEST_F(RollGeometry, NormalsCarryThePreviousVertexX) {
 }
 
 // One roll drawn alone on black in the scene projection over a window with black around the
-// drawing area touches only pixels within its cover, and its cover is not much larger than what
-// it touches: what a frame copies and presents for it.
+// drawing area touches only pixels within its cover, which is not much larger than what it
+// touches, and every pixel of its tail's inside: what a frame copies and presents for it, and
+// what it need not copy.
 struct CoverCase {
     const char* name;
     float x;
@@ -276,25 +277,37 @@ TEST_P(Cover, HoldsEveryPixelTheRollTouches) {
     setScenePerspective();
     drawRolls();
     glFinish();
+    const RollCover cover = rollCover(roll, drawingViewport(displayWindowSize, displayWindowShown));
+    const auto in = [](const PixelRect& r, int x, int y) {
+        return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+    };
+    int drawn = 0, outside = 0, unwritten = 0;
     int left = surfaceWidth, right = -1, bottom = surfaceHeight, top = -1;
     for (int y = 0; y < surfaceHeight; ++y) {
         for (int x = 0; x < surfaceWidth; ++x) {
             // OSMesa's rows run bottom up, as the window's pixels are counted.
             const uint8_t* p = &frame[(size_t(y) * surfaceWidth + x) * 4];
-            if (p[0] != 0 || p[1] != 0 || p[2] != 0) {
+            const bool lit = p[0] != 0 || p[1] != 0 || p[2] != 0;
+            drawn += lit;
+            outside += lit && !in(cover.spiral, x, y) && !in(cover.tail, x, y);
+            unwritten += !lit && in(cover.tailInside, x, y);
+            if (lit) {
                 left = std::min(left, x), right = std::max(right, x);
                 bottom = std::min(bottom, y), top = std::max(top, y);
             }
         }
     }
-    ASSERT_GE(right, left) << "the roll is drawn in view";
-    const PixelRect cover = rollCover(roll, drawingViewport(displayWindowSize, displayWindowShown));
-    EXPECT_LE(cover.x, left);
-    EXPECT_GE(cover.x + cover.width, right + 1);
-    EXPECT_LE(cover.y, bottom);
-    EXPECT_GE(cover.y + cover.height, top + 1);
-    EXPECT_LE(cover.width, (right - left + 1) * 3 / 2 + 4);
-    EXPECT_LE(cover.height, (top - bottom + 1) * 3 / 2 + 4);
+    ASSERT_GT(drawn, 0) << "the roll is drawn in view";
+    EXPECT_EQ(outside, 0) << "pixels drawn outside the cover";
+    EXPECT_EQ(unwritten, 0) << "pixels of the tail's inside not drawn";
+    // Not much larger than what is drawn, and the inside most of the tail.
+    for (const PixelRect& part : {cover.spiral, cover.tail}) {
+        EXPECT_LE(part.width, (right - left + 1) * 3 / 2 + 4);
+        EXPECT_LE(part.height, (top - bottom + 1) * 3 / 2 + 4);
+    }
+    if (cover.tail.height > 8) {
+        EXPECT_GE(cover.tailInside.height, cover.tail.height - 8);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(RollGeometry, Cover, testing::ValuesIn(coverCases), CaseName());
