@@ -254,8 +254,9 @@ void phase(benchmark::State& state) {
 // 30 updates a second (a screensaver's pace) in a window of WIDTH x HEIGHT, each frame drawn over
 // the layer into a back buffer that holds the frame before (WAY 0, as under a present of only what
 // changed), over one whose content is not known (1: the layer copied whole), or whole (2). The
-// time is a cycle's; the counters give the mean milliseconds of a frame, of those that make the
-// layer anew and of the others, and how many frames make it.
+// time is a cycle's; the counters give the mean milliseconds of a frame, of those that change the
+// layer and of the others, how many frames change it, and how many change nothing (and present
+// nothing where a part can be presented).
 enum CycleWay { frameBefore = 0, notKnown = 1, drawnWhole = 2 };
 
 void cycle(benchmark::State& state) {
@@ -270,7 +271,7 @@ void cycle(benchmark::State& state) {
     displayWindowShown = {0, 0, width, height};
     const auto way = CycleWay(state.range(2));
     double remadeSeconds = 0, overSeconds = 0;
-    long long frames = 0, remade = 0;
+    long long frames = 0, remade = 0, unchanged = 0;
     for (auto _ : state) {
         showState = {};
         seedRandom(1);
@@ -284,8 +285,9 @@ void cycle(benchmark::State& state) {
             faded = faded || showState.transitionActive == 1;
             const bool remakes = stillLayer.usable != -1 && !stillLayerHoldsScene();
             const auto start = std::chrono::steady_clock::now();
-            drawScene(way == frameBefore ? 1 : 0);
+            const WindowRegion& changed = drawScene(way == frameBefore ? 1 : 0);
             glFinish();
+            unchanged += !changed.whole && changed.count == 0;
             const double seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             (remakes ? remadeSeconds : overSeconds) += seconds;
@@ -298,6 +300,7 @@ void cycle(benchmark::State& state) {
     state.counters["msOver"] = frames > remade ? 1000 * overSeconds / double(frames - remade) : 0;
     state.counters["remadePerCycle"] = double(remade) / double(state.iterations());
     state.counters["framesPerCycle"] = double(frames) / double(state.iterations());
+    state.counters["unchangedPerCycle"] = double(unchanged) / double(state.iterations());
     displayWindowSize = {displayConfig.width, displayConfig.height};
     displayWindowShown = {0, 0, displayConfig.width, displayConfig.height};
     OSMesaMakeCurrent(OSMesaGetCurrentContext(), frameBuffer.data(), GL_UNSIGNED_BYTE,
