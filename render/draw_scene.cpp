@@ -118,7 +118,9 @@ bool drawOverStillLayer(int32_t backBufferAge) {
         glDisable(GL_BLEND);
         setScenePerspective();
     }
-    drawRolls(MovingRolls);
+    // A roll wholly off the drawing area (a fresh one above it) touches none of its pixels.
+    const PixelRect area = drawingAreaRect();
+    drawRolls(MovingRolls, &area);
     return true;
 }
 
