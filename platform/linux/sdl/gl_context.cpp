@@ -192,7 +192,7 @@ struct Presenter {
     SwapWithDamage swapWithDamage;
     QuerySurface querySurface; // null where EGL does not tell the age
     bool presented;            // once the first frame is presented
-    int width, height;         // the drawable's size at the last present
+    int width, height;         // the drawable's size at the swap before a frame (copies)
 };
 
 Presenter presenter;
@@ -283,7 +283,6 @@ void swapBuffers(DeviceContext dc, const WindowRegion& changed) {
     p.presented = true;
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(dc->window.native), &width, &height);
-    p.width = width, p.height = height;
     if (p.way == PresentWay::SubBufferCopies) {
         if (whole)
             p.copySubBuffer(p.display, p.drawable, 0, 0, width, height);
@@ -307,20 +306,23 @@ void swapBuffers(DeviceContext dc, const WindowRegion& changed) {
 // A copy leaves the back buffer holding the frame just presented.
 int32_t backBufferAge(DeviceContext dc) {
     Presenter& p = presenter;
-    if (!p.presented)
-        return 0;
+    if (p.way == PresentWay::Unsettled)
+        settle(dc);
     if (p.way == PresentWay::SubBufferCopies) {
-        // Mesa's software GLX gives its back buffer the window's new size only at a swap: one that
-        // shows the frame presented last again, before the next is drawn. What the back buffer
-        // holds then is not known.
+        // Mesa's software GLX takes the window's size for its back buffer only after a swap,
+        // which copies leave out: one comes before the first frame and before the first after
+        // each change of size, showing again what the window showed. What the back buffer holds
+        // then is not known.
         int width = 0, height = 0;
         SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(dc->window.native), &width, &height);
-        if (width == p.width && height == p.height)
+        if (p.presented && width == p.width && height == p.height)
             return 1;
         swapWhole(dc);
         p.width = width, p.height = height;
         return 0;
     }
+    if (!p.presented)
+        return 0;
     if (p.queryDrawable != nullptr) {
         unsigned int age = 0;
         p.queryDrawable(p.display, p.drawable, GLX_BACK_BUFFER_AGE_EXT, &age);
