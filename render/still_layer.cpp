@@ -142,6 +142,8 @@ void keepStillLayer(const WindowRegion& change) {
         const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!complete) {
+            // The frame drawn for it changed as much all the same.
+            layerChanged(part);
             layer.usable = -1;
             return;
         }
