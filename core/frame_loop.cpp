@@ -36,10 +36,8 @@ void runFrameLoop(DeviceContext deviceContext) {
                 frameLoop.lastFrameTicks = counterNow();
                 const float dt = clockTick();
                 updateScene(dt);
-                if (seen) {
-                    drawScene();
-                    swapBuffers(deviceContext);
-                }
+                if (seen)
+                    swapBuffers(deviceContext, drawScene(backBufferAge(deviceContext)));
             } else if (frameLoop.waitsBetweenFrames || !seen) {
                 // Until the first counter reading that the pacing test above lets draw.
                 waitEventsUntil(

@@ -6,6 +6,8 @@
 #include "core/scene.h"
 #include "render/captions.h"
 #include "render/draw_rolls.h"
+#include "render/drawing_viewport.h"
+#include "render/frame_damage.h"
 #include "render/render_state.h"
 #include "render/still_layer.h"
 #include "render/texture_ring.h"
@@ -68,7 +70,8 @@ void drawBackground() {
 }
 
 // The white fade over everything, drawn at every level, 0 included, unless `whereItShows`: then
-// not at 0, where it changes no pixel. The state it leaves is the same either way.
+// not at 0, where it changes no pixel, and marked as drawn over the layer where it is drawn. The
+// state it leaves is the same either way.
 void drawFade(bool whereItShows) {
     setFlatProjection();
     glPushMatrix();
@@ -77,50 +80,83 @@ void drawFade(bool whereItShows) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(1, 1, 1, showState.fadeLevel);
-    if (!(whereItShows && showState.fadeLevel == 0))
+    if (!(whereItShows && showState.fadeLevel == 0)) {
         drawScreenQuad();
+        if (whereItShows)
+            markDrawnOver(drawingAreaRect());
+    }
     glPopMatrix();
 }
 
-// The frame as drawScene draws it whole, with the rolls at rest drawn before the others: what
-// lies under the moving rolls is kept as the layer, or copied from it where it holds the scene
-// already. Over the copy, the moving rolls are drawn in the state the background leaves: its
-// viewport, blending off.
-bool drawOverStillLayer() {
-    if (!stillLayerUsable())
-        return false;
-    if (!stillLayerHoldsScene()) {
+// The background and the rolls at rest where the layer is to change, kept there as the layer:
+// all of it, or each part alone, the rolls that reach into it drawn over the picture there, which
+// gives those pixels as a whole frame does.
+void remakeStillLayer(const WindowRegion& change) {
+    if (!change.whole)
+        glEnable(GL_SCISSOR_TEST);
+    for (int32_t i = 0; i < (change.whole ? 1 : change.count); ++i) {
+        const PixelRect* part = change.whole ? nullptr : &change.rects[i];
+        if (part != nullptr)
+            glScissor(part->x, part->y, part->width, part->height);
         drawBackground();
         setScenePerspective();
-        drawRolls(RollsAtRest);
-        keepStillLayer();
-    } else {
-        if (!copyStillLayer())
+        drawRolls(RollsAtRest, part);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    keepStillLayer(change);
+}
+
+// The frame as drawScene draws it whole, with the rolls at rest drawn before the others: what
+// lies under the moving rolls is kept as the layer, made anew where it no longer holds the scene,
+// and copied from it where the back buffer, whose age is given, may not hold it. Over the copy,
+// the moving rolls are drawn in the state the background leaves: its viewport, blending off.
+bool drawOverStillLayer(int32_t backBufferAge) {
+    if (!stillLayerUsable())
+        return false;
+    const WindowRegion change = stillLayerChange();
+    if (change.whole || change.count > 0)
+        remakeStillLayer(change);
+    const Viewport viewport = drawingViewport(displayWindowSize, displayWindowShown);
+    for (const Roll& roll : rollField.rolls) {
+        if (!rollAtRest(roll)) {
+            const RollCover cover = rollCover(roll, viewport);
+            markDrawnOver(cover.spiral);
+            markDrawnOver(cover.tail);
+            markWrittenOver(cover.tailInside);
+        }
+    }
+    if (!change.whole) {
+        if (stillLayer.usable != 1 || !copyStillLayer(regionToCopy(backBufferAge)))
             return false;
         setFlatProjection();
         glDisable(GL_BLEND);
         setScenePerspective();
     }
-    drawRolls(MovingRolls);
+    // A roll wholly off the drawing area (a fresh one above it) touches none of its pixels.
+    const PixelRect area = drawingAreaRect();
+    drawRolls(MovingRolls, &area);
     return true;
 }
 
 } // namespace
 
-void drawScene() {
+const WindowRegion& drawScene(int32_t backBufferAge) {
     // A photo library's next picture, a piece at a time, before this frame draws.
     refillTextureRing();
     // Pictures made for a smaller screen than the drawing area now covers are made again first.
     followShownArea();
+    startFrameDamage();
     // Over the layer, nothing is drawn that would not change a pixel.
-    const bool overLayer = drawOverStillLayer();
+    const bool overLayer = drawOverStillLayer(backBufferAge);
     if (!overLayer) {
+        frameDrawnWhole();
         drawBackground();
         // The rolls, with the viewport just set and blending just turned off.
         setScenePerspective();
         drawRolls();
     }
     drawFade(overLayer);
+    return frameChanged();
 }
 
 void drawScreenQuad() {

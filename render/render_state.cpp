@@ -53,8 +53,8 @@ void setScenePerspective() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     // The near plane is the float 0.1 widened to a double.
-    gluPerspective(45.0, double(displayConfig.width) / double(displayConfig.height), double(0.1f),
-                   100.0);
+    gluPerspective(sceneFieldOfView, double(displayConfig.width) / double(displayConfig.height),
+                   double(0.1f), 100.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }

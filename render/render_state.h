@@ -17,6 +17,7 @@ void glInit(WindowHandle window);
 // off. Leaves GL_PROJECTION selected and never touches the modelview matrix.
 void setFlatProjection();
 
-// The 3D projection the rolls are drawn in: 45 degrees vertical, eye at the origin looking down
-// -z. Leaves GL_MODELVIEW selected and identity; keeps the viewport as it is.
+// The 3D projection the rolls are drawn in: sceneFieldOfView degrees vertical, eye at the origin
+// looking down -z. Leaves GL_MODELVIEW selected and identity; keeps the viewport as it is.
 void setScenePerspective();
+inline constexpr double sceneFieldOfView = 45.0;

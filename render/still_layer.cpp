@@ -8,6 +8,9 @@
 #include <GL/glext.h>
 
 #include "core/display_config.h"
+#include "render/draw_rolls.h"
+#include "render/drawing_viewport.h"
+#include "render/frame_damage.h"
 #include "render/textures.h"
 
 StillLayer stillLayer;
@@ -39,17 +42,24 @@ bool sameBits(float a, float b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// Copies the colour of the whole window between its framebuffer and the layer. False, and
+// Copies the colour of a part of the window between its framebuffer and the layer. False, and
 // stillLayer.usable -1 from then on, where the two turn out not to match.
-bool copyColour(bool intoLayer) {
+bool copyColour(bool intoLayer, const WindowRegion& part) {
     StillLayer& layer = stillLayer;
     // Errors are read only here, and only those of the copy.
     while (glGetError() != GL_NO_ERROR) {
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, intoLayer ? 0 : layer.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, intoLayer ? layer.framebuffer : 0);
-    glBlitFramebuffer(0, 0, layer.width, layer.height, 0, 0, layer.width, layer.height,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (part.whole) {
+        glBlitFramebuffer(0, 0, layer.width, layer.height, 0, 0, layer.width, layer.height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    for (int32_t i = 0; i < part.count && !part.whole; ++i) {
+        const PixelRect& r = part.rects[i];
+        glBlitFramebuffer(r.x, r.y, r.x + r.width, r.y + r.height, r.x, r.y, r.x + r.width,
+                          r.y + r.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (glGetError() != GL_NO_ERROR)
         layer.usable = -1;
@@ -71,32 +81,56 @@ bool stillLayerUsable() {
     return stillLayer.usable == 1;
 }
 
-bool stillLayerHoldsScene() {
+WindowRegion stillLayerChange() {
     const StillLayer& layer = stillLayer;
+    WindowRegion change{};
     if (!layer.kept || layer.width != displayWindowSize.width ||
         layer.height != displayWindowSize.height || layer.pictureIndex != showState.pictureIndex ||
         layer.texture != textureTable.names[showState.pictureIndex] ||
-        std::memcmp(&layer.shown, &displayWindowShown, sizeof layer.shown) != 0)
-        return false;
+        std::memcmp(&layer.shown, &displayWindowShown, sizeof layer.shown) != 0) {
+        change.whole = true;
+        return change;
+    }
+    const Viewport viewport = drawingViewport(displayWindowSize, displayWindowShown);
     for (int i = 0; i < rollCount; ++i) {
         const Roll& now = rollField.rolls[i];
         const Roll& then = layer.rolls[i];
-        if (rollAtRest(now) != rollAtRest(then))
-            return false;
-        if (rollAtRest(now) && !(sameBits(now.x, then.x) && sameBits(now.y, then.y) &&
-                                 sameBits(now.z, then.z) && sameBits(now.length, then.length)))
-            return false;
+        const bool moved = !(sameBits(now.x, then.x) && sameBits(now.y, then.y) &&
+                             sameBits(now.z, then.z) && sameBits(now.length, then.length));
+        // What the layer shows of the roll, where it shows it at rest, before and after.
+        for (const Roll* atRest : {&then, &now}) {
+            if (rollAtRest(*atRest) && (rollAtRest(now) != rollAtRest(then) || moved)) {
+                const RollCover cover = rollCover(*atRest, viewport);
+                addRect(change, cover.spiral);
+                addRect(change, cover.tail);
+            }
+        }
     }
-    return true;
+    return change;
 }
 
-void keepStillLayer() {
+bool stillLayerHoldsScene() {
+    const WindowRegion change = stillLayerChange();
+    return !change.whole && change.count == 0;
+}
+
+void keepStillLayer(const WindowRegion& change) {
     StillLayer& layer = stillLayer;
     if (layer.framebuffer == 0) {
         glGenFramebuffers(1, &layer.framebuffer);
         glGenRenderbuffers(1, &layer.colour);
     }
+    // Around the drawing area the window is black, and the layer is once it is kept in a window of
+    // this size and shown part.
+    WindowRegion part = change;
+    if (change.whole) {
+        part = {};
+        addRect(part, drawingAreaRect());
+        part.whole =
+            !layer.kept || std::memcmp(&layer.shown, &displayWindowShown, sizeof layer.shown) != 0;
+    }
     if (layer.width != displayWindowSize.width || layer.height != displayWindowSize.height) {
+        part.whole = true;
         layer.width = displayWindowSize.width;
         layer.height = displayWindowSize.height;
         glBindRenderbuffer(GL_RENDERBUFFER, layer.colour);
@@ -108,19 +142,22 @@ void keepStillLayer() {
         const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!complete) {
+            // The frame drawn for it changed as much all the same.
+            layerChanged(part);
             layer.usable = -1;
             return;
         }
     }
-    layer.kept = copyColour(true);
+    layer.kept = copyColour(true, part);
+    layerChanged(part);
     layer.pictureIndex = showState.pictureIndex;
     layer.texture = textureTable.names[showState.pictureIndex];
     layer.shown = displayWindowShown;
     std::memcpy(layer.rolls, rollField.rolls, sizeof layer.rolls);
 }
 
-bool copyStillLayer() {
-    if (stillLayer.usable != 1 || !copyColour(false))
+bool copyStillLayer(const WindowRegion& part) {
+    if (stillLayer.usable != 1 || !copyColour(false, part))
         return false;
     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     return true;

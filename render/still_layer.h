@@ -4,6 +4,7 @@
 
 #include "core/display_config.h"
 #include "core/scene.h"
+#include "platform/frame.h"
 
 // What stays still from frame to frame, the background picture and the rolls at rest over it,
 // kept as colour in a framebuffer of the window's size and copied into the window's at the start
@@ -13,10 +14,10 @@
 // at rest is a flat band in the plane of every roll's tail and of the back of every spiral, so
 // that what a moving roll draws lies in that plane or in front of it, beside the rolls at rest
 // or over them, and the depth test decides only among the moving rolls. Made anew when the
-// background's slot or texture changes, a roll comes to rest or moves again, or the window
-// changes size or the part of it that is shown. Where the context offers no framebuffer objects, or
-// none that holds the window's pixels exactly (another colour format, multisampling), there is no
-// layer and frames are drawn whole.
+// background's slot or texture changes or the window changes size or the part of it that is
+// shown; around a roll that comes to rest or moves again, only there. Where the context offers no
+// framebuffer objects, or none that holds the window's pixels exactly (another colour format,
+// multisampling), there is no layer and frames are drawn whole.
 struct StillLayer {
     int32_t usable;       // 0 until the first frame asks, then 1, or -1 where there is no layer
     uint32_t framebuffer; // its GL names; 0 before it is first made
@@ -41,16 +42,25 @@ bool rollAtRest(const Roll& roll);
 // every frame whole.
 bool stillLayerUsable();
 
-// Whether the layer holds the frame's background and rolls at rest as they are now, at the
-// window's size (displayWindowSize).
+// Where the layer differs from what it is to hold now, the frame's background and rolls at rest
+// at the window's size (displayWindowSize): all of it (`whole`) where it holds another picture or
+// texture, is of another size or shown part, or holds nothing yet; else around each roll that came
+// to rest or moved again since it was kept, or none.
+WindowRegion stillLayerChange();
+
+// Whether the layer holds the frame's background and rolls at rest as they are now: it differs
+// nowhere.
 bool stillLayerHoldsScene();
 
 // Keeps the colour of the window's framebuffer as it is now as the layer, of the window's size,
-// which then holds the background and rolls at rest as they are now. Where the framebuffers turn
-// out not to match, keeps nothing and sets stillLayer.usable to -1.
-void keepStillLayer();
+// within `change` (stillLayerChange, drawn anew there), which then holds the background and rolls
+// at rest as they are now. A whole change is kept from the drawing area, where the layer was kept
+// before in a window of this size and shown part, else from the whole window. Tells the frame's
+// damage what changed (layerChanged). Where the framebuffers turn out not to match, keeps nothing
+// and sets stillLayer.usable to -1.
+void keepStillLayer(const WindowRegion& change);
 
-// Copies the layer over the whole of the window's framebuffer and clears its depth and stencil,
+// Copies the layer over that part of the window's framebuffer and clears its depth and stencil,
 // as a frame's start does. False, with nothing changed and stillLayer.usable -1 from then on,
 // where the framebuffers turn out not to match.
-bool copyStillLayer();
+bool copyStillLayer(const WindowRegion& part);

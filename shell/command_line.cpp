@@ -129,8 +129,8 @@ constexpr ProgramOption programOptions[] = {
      GivenWindow, nullptr, true},
     {"--window-id", "-window-id", "ID", "screensaver: in the X window ID", nullptr, GivenWindow,
      nullptr, true},
-    {"--fps", nullptr, "N", "at most N frames per second, 1 to 240 (60)", nullptr, LaunchMode{},
-     takeFrameRate},
+    {"--fps", nullptr, "N", "at most N frames a second, 1 to 240 (60; saver 30)", nullptr,
+     LaunchMode{}, takeFrameRate},
     // For a settings dialog that passes every value after an option of its own, and whose chooser
     // may give a file in the folder.
     {"--folder", nullptr, "FOLDER", "the pictures' folder, as FOLDER", nullptr, LaunchMode{},

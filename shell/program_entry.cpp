@@ -12,6 +12,15 @@
 #include "shell/launch_dialog.h"
 #include "shell/picture_folder.h"
 
+namespace {
+
+// xscreensaver's GL hacks pace themselves, a delay after each frame, to about 30 frames a second;
+// a screensaver's show does as they do unless told another rate. Its scene moves at the same pace
+// at any rate.
+constexpr float saverFrameRate = 30.0f;
+
+} // namespace
+
 void programEntry(const ShowStart& start) {
     // Without a display the toolkits would end the process with their own words, or hang.
     if (!openDisplay()) {
@@ -36,8 +45,10 @@ void programEntry(const ShowStart& start) {
         // while it runs, is left idle between frames.
         warnsInBox = false;
         frameLoop.waitsBetweenFrames = true;
+        frameLoop.frameRate = saverFrameRate;
     }
-    frameLoop.frameRate = start.frameRate;
+    if (start.frameRate != 0)
+        frameLoop.frameRate = start.frameRate;
     const WindowHandle window = createDisplayWindow(mode, parent, pictureSource.photoLibrary);
     if (window == nullptr) {
         tellFailure(startFailure);

@@ -1,12 +1,16 @@
 // Preloaded into the programs that saver_bench.sh and library_bench.sh compare: passes every
 // SDL_GL_SwapWindow on to SDL and counts it; likewise every glXSwapBuffers and eglSwapBuffers of a
 // program that calls them itself (a GL hack of xscreensaver's: SDL calls them through pointers of
-// its own, which this does not see, so nothing is counted twice). After each frame the file named
-// by SWAP_COUNTER_FILE reads "frames first_ns last_ns" (the wall clock), through a shared mapping,
-// so that it can be read while the program runs and holds the last count however the program
-// ends (a hack ends by SIGTERM itself). Where SWAP_COUNTER_TIMES names a file, each frame's time
-// is added to it as a line of its own, written at once for the same reason. The programs know
-// nothing of this.
+// its own, which this does not see, so nothing is counted twice). A present of a part of the
+// window, through the entry points a program looks up with SDL_GL_GetProcAddress
+// (glXCopySubBufferMESA, eglSwapBuffersWithDamageKHR and EXT), counts too: a swap with damage
+// each, the copies of one frame, which may be several, once, the first after a glClear (each
+// frame the show draws starts with one). A frame that presents nothing is not counted. After each
+// frame the file named by SWAP_COUNTER_FILE reads "frames first_ns last_ns" (the wall clock),
+// through a shared mapping, so that it can be read while the program runs and holds the last count
+// however the program ends (a hack ends by SIGTERM itself). Where SWAP_COUNTER_TIMES names a file,
+// each frame's time is added to it as a line of its own, written at once for the same reason. The
+// programs know nothing of this.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -93,4 +97,63 @@ extern "C" unsigned eglSwapBuffers(void* display, void* surface) {
     const unsigned swapped = swap(display, surface);
     count();
     return swapped;
+}
+
+namespace {
+
+bool clearedSinceCount;
+
+using CopySubBuffer = void (*)(void*, unsigned long, int, int, int, int);
+CopySubBuffer copySubBuffer;
+void countedCopySubBuffer(void* display, unsigned long drawable, int x, int y, int width,
+                          int height) {
+    copySubBuffer(display, drawable, x, y, width, height);
+    if (clearedSinceCount) {
+        clearedSinceCount = false;
+        count();
+    }
+}
+
+using SwapWithDamage = unsigned (*)(void*, void*, int*, int);
+SwapWithDamage swapWithDamageKHR;
+SwapWithDamage swapWithDamageEXT;
+unsigned countedSwapWithDamageKHR(void* display, void* surface, int* rects, int rectCount) {
+    const unsigned swapped = swapWithDamageKHR(display, surface, rects, rectCount);
+    count();
+    return swapped;
+}
+unsigned countedSwapWithDamageEXT(void* display, void* surface, int* rects, int rectCount) {
+    const unsigned swapped = swapWithDamageEXT(display, surface, rects, rectCount);
+    count();
+    return swapped;
+}
+
+} // namespace
+
+extern "C" void glClear(unsigned mask) {
+    using Clear = void (*)(unsigned);
+    static const auto clear = reinterpret_cast<Clear>(dlsym(RTLD_NEXT, "glClear"));
+    clear(mask);
+    clearedSinceCount = true;
+}
+
+extern "C" void* SDL_GL_GetProcAddress(const char* name) {
+    using Lookup = void* (*)(const char*);
+    static const auto lookup = reinterpret_cast<Lookup>(dlsym(RTLD_NEXT, "SDL_GL_GetProcAddress"));
+    void* entry = lookup(name);
+    if (entry == nullptr)
+        return entry;
+    if (std::strcmp(name, "glXCopySubBufferMESA") == 0) {
+        copySubBuffer = reinterpret_cast<CopySubBuffer>(entry);
+        return reinterpret_cast<void*>(countedCopySubBuffer);
+    }
+    if (std::strcmp(name, "eglSwapBuffersWithDamageKHR") == 0) {
+        swapWithDamageKHR = reinterpret_cast<SwapWithDamage>(entry);
+        return reinterpret_cast<void*>(countedSwapWithDamageKHR);
+    }
+    if (std::strcmp(name, "eglSwapBuffersWithDamageEXT") == 0) {
+        swapWithDamageEXT = reinterpret_cast<SwapWithDamage>(entry);
+        return reinterpret_cast<void*>(countedSwapWithDamageEXT);
+    }
+    return entry;
 }

@@ -4,6 +4,7 @@
 // decoder's refused regression files (a decompression bomb and the costly files), each with the
 // growth of the process's peak memory. Run: render_bench (Google Benchmark flags apply).
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "core/random.h"
 #include "core/scene.h"
 #include "render/draw_scene.h"
+#include "render/frame_damage.h"
 #include "render/render_state.h"
 #include "render/still_layer.h"
 #include "render/textures.h"
@@ -248,6 +250,65 @@ void phase(benchmark::State& state) {
     deleteTextures();
 }
 
+// One whole cycle of the show, from fresh rolls to the next picture's rolls falling into view, at
+// 30 updates a second (a screensaver's pace) in a window of WIDTH x HEIGHT, each frame drawn over
+// the layer into a back buffer that holds the frame before (WAY 0, as under a present of only what
+// changed), over one whose content is not known (1: the layer copied whole), or whole (2). The
+// time is a cycle's; the counters give the mean milliseconds of a frame, of those that change the
+// layer and of the others, how many frames change it, and how many change nothing (and present
+// nothing where a part can be presented).
+enum CycleWay { frameBefore = 0, notKnown = 1, drawnWhole = 2 };
+
+void cycle(benchmark::State& state) {
+    initFrames();
+    // The pictures are made again for a larger drawing area, from their files.
+    const auto old = std::filesystem::current_path();
+    std::filesystem::current_path(pictureFolder(800, 600));
+    const int width = int(state.range(0)), height = int(state.range(1));
+    std::vector<unsigned char> surface(size_t(width) * height * 4);
+    OSMesaMakeCurrent(OSMesaGetCurrentContext(), surface.data(), GL_UNSIGNED_BYTE, width, height);
+    displayWindowSize = {width, height};
+    displayWindowShown = {0, 0, width, height};
+    const auto way = CycleWay(state.range(2));
+    double remadeSeconds = 0, overSeconds = 0;
+    long long frames = 0, remade = 0, unchanged = 0;
+    for (auto _ : state) {
+        showState = {};
+        seedRandom(1);
+        resetRolls();
+        stillLayer = {};
+        stillLayer.usable = way == drawnWhole ? -1 : 0;
+        frameDamage = {};
+        bool faded = false;
+        while (!(faded && showState.transitionActive == 0)) {
+            updateScene(1.0f / 30);
+            faded = faded || showState.transitionActive == 1;
+            const bool remakes = stillLayer.usable != -1 && !stillLayerHoldsScene();
+            const auto start = std::chrono::steady_clock::now();
+            const WindowRegion& changed = drawScene(way == frameBefore ? 1 : 0);
+            glFinish();
+            unchanged += !changed.whole && changed.count == 0;
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            (remakes ? remadeSeconds : overSeconds) += seconds;
+            remade += remakes;
+            ++frames;
+        }
+    }
+    state.counters["msPerFrame"] = 1000 * (remadeSeconds + overSeconds) / double(frames);
+    state.counters["msRemade"] = remade > 0 ? 1000 * remadeSeconds / double(remade) : 0;
+    state.counters["msOver"] = frames > remade ? 1000 * overSeconds / double(frames - remade) : 0;
+    state.counters["remadePerCycle"] = double(remade) / double(state.iterations());
+    state.counters["framesPerCycle"] = double(frames) / double(state.iterations());
+    state.counters["unchangedPerCycle"] = double(unchanged) / double(state.iterations());
+    displayWindowSize = {displayConfig.width, displayConfig.height};
+    displayWindowShown = {0, 0, displayConfig.width, displayConfig.height};
+    OSMesaMakeCurrent(OSMesaGetCurrentContext(), frameBuffer.data(), GL_UNSIGNED_BYTE,
+                      displayConfig.width, displayConfig.height);
+    std::filesystem::current_path(old);
+    deleteTextures();
+}
+
 } // namespace
 
 BENCHMARK(loadStep)->Args({800, 600})->Args({4000, 3000})->Unit(benchmark::kMillisecond);
@@ -272,4 +333,10 @@ BENCHMARK(frame)->Arg(720)->Arg(360)->Arg(-1)->Unit(benchmark::kMillisecond);
 BENCHMARK(phase)
     ->ArgsProduct({{300, 2500, 4500, 6000, 7500}, {overLayer, whole, bare}})
     ->Unit(benchmark::kMillisecond);
+// Width, height, the way it is drawn.
+BENCHMARK(cycle)
+    ->ArgsProduct({{800}, {600}, {frameBefore, notKnown, drawnWhole}})
+    ->ArgsProduct({{1920}, {1080}, {frameBefore, notKnown, drawnWhole}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK_MAIN();

@@ -11,13 +11,20 @@
 //   smallest and one of its median, headed SET.
 // bench_stats frames STEPS FROM TO CPU_TICKS: the frames the step timer saw swapped from FROM to
 //   TO (nanoseconds), per second and in the worst second, and the CPU time per frame.
-// bench_stats share NAME CPU_TICKS MAIN_TICKS FRAMES NANOSECONDS: NAME's row of the screensaver
-//   bench's table: CPU seconds per second, frames per second, CPU milliseconds per frame ("-"
-//   with no frame), and the main thread's share of a core.
+// bench_stats shares RUNS: the screensaver bench's table, a row a label of RUNS (lines
+//   "LABEL|CPU_TICKS|MAIN_TICKS|SERVER_TICKS|FRAMES|NANOSECONDS", one a measurement), in the order
+//   the labels first come: the medians over its runs of the CPU seconds per second, frames per
+//   second, CPU milliseconds per frame ("-" with no frame), the main thread's share of a core and
+//   the X server's CPU seconds per second; and how many runs.
+// bench_stats ratio RUNS OVER UNDER: the medians of CPU per second and per frame of label OVER
+//   over those of label UNDER.
+// bench_stats rate FRAMES NANOSECONDS: the frame rate, to the nearest whole frame a second.
 // bench_stats added BEFORE AFTER: of two lists of installed packages, "NAME KIB" a line, how many
 //   AFTER has that BEFORE has not, and the MB they take.
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +32,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "bench/stats/stats.h"
 
@@ -137,16 +145,65 @@ int frames(const char* stepsPath, long long from, long long to, long long cpuTic
     return 0;
 }
 
-int share(const char* name, long long cpuTicks, long long mainTicks, long long frames,
-          long long nanoseconds) {
+// The runs of RUNS, by label in the order each label first comes.
+std::vector<std::pair<std::string, std::vector<ShareRun>>> readShareRuns(const char* path) {
     const double ticks = double(sysconf(_SC_CLK_TCK));
-    const double cpuSeconds = cpuTicks / ticks;
-    const double seconds = nanoseconds / 1e9;
-    char perFrame[32] = "-";
-    if (frames > 0)
-        std::snprintf(perFrame, sizeof perFrame, "%.1f", 1000 * cpuSeconds / frames);
-    return std::printf("| %s | %.3f | %.1f | %s | %.1f%% |\n", name, cpuSeconds / seconds,
-                       frames / seconds, perFrame, 100 * mainTicks / ticks / seconds) < 0;
+    std::vector<std::pair<std::string, std::vector<ShareRun>>> labelled;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) {
+        const size_t bar = line.find('|');
+        if (bar == std::string::npos)
+            continue;
+        long long cpu = 0, main = 0, server = 0, frames = 0, nanoseconds = 0;
+        if (std::sscanf(line.c_str() + bar + 1, "%lld|%lld|%lld|%lld|%lld", &cpu, &main, &server,
+                        &frames, &nanoseconds) != 5 ||
+            nanoseconds <= 0)
+            continue;
+        const std::string label = line.substr(0, bar);
+        auto it = std::find_if(labelled.begin(), labelled.end(),
+                               [&](const auto& entry) { return entry.first == label; });
+        if (it == labelled.end())
+            it = labelled.insert(labelled.end(), {label, {}});
+        it->second.push_back(
+            {cpu / ticks, main / ticks, server / ticks, frames, nanoseconds / 1e9});
+    }
+    return labelled;
+}
+
+int shares(const char* path) {
+    for (const auto& [label, runs] : readShareRuns(path)) {
+        const Shares s = medianShares(runs);
+        char perFrame[32] = "-";
+        if (s.framed)
+            std::snprintf(perFrame, sizeof perFrame, "%.1f", s.msPerFrame);
+        if (std::printf("| %s | %.3f | %.1f | %s | %.1f%% | %.3f | %zu |\n", label.c_str(),
+                        s.cpuPerSecond, s.framesPerSecond, perFrame, 100 * s.mainPerSecond,
+                        s.serverPerSecond, s.runs) < 0)
+            return 1;
+    }
+    return 0;
+}
+
+// The medians of two labels of RUNS against each other.
+int ratio(const char* path, const std::string& over, const std::string& under) {
+    Shares a{}, b{};
+    for (const auto& [label, runs] : readShareRuns(path)) {
+        if (label == over)
+            a = medianShares(runs);
+        if (label == under)
+            b = medianShares(runs);
+    }
+    if (a.runs == 0 || b.runs == 0 || b.cpuPerSecond <= 0 || b.msPerFrame <= 0)
+        return std::printf("%s / %s: -\n", over.c_str(), under.c_str()) < 0;
+    return std::printf("%s / %s: CPU per second %.2f, CPU per frame %.2f\n", over.c_str(),
+                       under.c_str(), a.cpuPerSecond / b.cpuPerSecond,
+                       a.msPerFrame / b.msPerFrame) < 0;
+}
+
+// The frame rate of FRAMES over NANOSECONDS, to the nearest whole frame a second, at least 1.
+int rate(long long frames, long long nanoseconds) {
+    const long long perSecond = nanoseconds > 0 ? std::llround(frames * 1e9 / nanoseconds) : 0;
+    return std::printf("%lld\n", std::max(perSecond, 1LL)) < 0;
 }
 
 int added(const char* beforePath, const char* afterPath) {
@@ -168,13 +225,16 @@ int main(int argc, char** argv) {
         return summary(argv[2], argv[3]);
     if (command == "frames" && argc == 6)
         return frames(argv[2], std::atoll(argv[3]), std::atoll(argv[4]), std::atoll(argv[5]));
-    if (command == "share" && argc == 7)
-        return share(argv[2], std::atoll(argv[3]), std::atoll(argv[4]), std::atoll(argv[5]),
-                     std::atoll(argv[6]));
+    if (command == "shares" && argc == 3)
+        return shares(argv[2]);
+    if (command == "ratio" && argc == 5)
+        return ratio(argv[2], argv[3], argv[4]);
+    if (command == "rate" && argc == 4)
+        return rate(std::atoll(argv[2]), std::atoll(argv[3]));
     if (command == "added" && argc == 4)
         return added(argv[2], argv[3]);
-    std::fputs(
-        "usage: bench_stats peak|cpu|start|summary|frames|share|added ... (see its source)\n",
-        stderr);
+    std::fputs("usage: bench_stats peak|cpu|start|summary|frames|shares|ratio|rate|added ... (see "
+               "its source)\n",
+               stderr);
     return 2;
 }

@@ -15,6 +15,20 @@ double median(std::vector<double> values) {
     return values[(values.size() - 1) / 2];
 }
 
+Shares medianShares(const std::vector<ShareRun>& runs) {
+    std::vector<double> cpu, frames, perFrame, main, server;
+    for (const ShareRun& run : runs) {
+        cpu.push_back(run.cpuSeconds / run.seconds);
+        frames.push_back(run.frames / run.seconds);
+        if (run.frames > 0)
+            perFrame.push_back(1000 * run.cpuSeconds / run.frames);
+        main.push_back(run.mainSeconds / run.seconds);
+        server.push_back(run.serverSeconds / run.seconds);
+    }
+    return {median(cpu),    median(frames), median(perFrame), median(main),
+            median(server), runs.size(),    !perFrame.empty()};
+}
+
 StartRun startRun(const std::vector<TimedCall>& calls, long long seenAt, bool box) {
     long long clicked = 0, lastClick = 0;
     for (const TimedCall& call : calls) {

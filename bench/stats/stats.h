@@ -38,6 +38,25 @@ struct FrameRate {
 };
 FrameRate frameRate(const std::vector<long long>& swaps, long long from, long long to);
 
+// One measurement of a program as a screensaver: over `seconds`, the CPU seconds of all its
+// threads (and of the children it waited for), of its main thread and of the X server, and the
+// frames it presented.
+struct ShareRun {
+    double cpuSeconds, mainSeconds, serverSeconds;
+    long long frames;
+    double seconds;
+};
+
+// The medians over the runs of each one's rates: CPU seconds per second (a share of one core),
+// frames per second, CPU milliseconds per frame (over the runs that presented a frame; 0 where none
+// did), the main thread's and the X server's share of a core.
+struct Shares {
+    double cpuPerSecond, framesPerSecond, msPerFrame, mainPerSecond, serverPerSecond;
+    size_t runs;
+    bool framed; // some run presented a frame
+};
+Shares medianShares(const std::vector<ShareRun>& runs);
+
 // An installed package: its name and its installed size in KiB, as dpkg records it.
 struct InstalledPackage {
     std::string name;

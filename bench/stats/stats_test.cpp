@@ -87,4 +87,22 @@ TEST(AddedPackages, TakesOnlyThePackagesNewInTheSecondListInMegabytes) {
     EXPECT_DOUBLE_EQ(added.megabytes, 1500 * 1024 / 1e6);
 }
 
+// Each run's rates first, then their medians: a run of 2 s weighs as one of 10 s; a run with no
+// frame counts for everything but the CPU per frame.
+TEST(Stats, SharesAreMediansOfEachRunsRates) {
+    const Shares s = medianShares({
+        {3.0, 1.0, 0.5, 300, 10},
+        {0.4, 0.2, 0.2, 60, 2},
+        {0.05, 0.01, 0.0, 0, 10},
+    });
+    EXPECT_EQ(s.runs, 3u);
+    EXPECT_DOUBLE_EQ(s.cpuPerSecond, 0.2);
+    EXPECT_DOUBLE_EQ(s.framesPerSecond, 30);
+    EXPECT_DOUBLE_EQ(s.msPerFrame, 20.0 / 3);
+    EXPECT_DOUBLE_EQ(s.mainPerSecond, 0.1);
+    EXPECT_DOUBLE_EQ(s.serverPerSecond, 0.05);
+    EXPECT_TRUE(s.framed);
+    EXPECT_FALSE(medianShares({{0.05, 0.01, 0, 0, 10}}).framed);
+}
+
 } // namespace

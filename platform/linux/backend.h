@@ -100,8 +100,9 @@ enum class FullscreenRequest { NotAsked, Enter, Leave, Toggle };
 FullscreenRequest fullscreenRequest(void* display, const void* event, unsigned long window);
 
 // x11/: asks, on this connection and on top of what it asks already, for a window's structure
-// and visibility events: its size changes, its end, its maps and unmaps, and how much of it other
-// windows cover. The window may be another program's.
+// and visibility events: its size changes, its end, its maps and unmaps, how much of it other
+// windows cover, and the parts of it uncovered (which SDL tells as its window being exposed). The
+// window may be another program's.
 void followWindow(void* display, unsigned long window);
 // x11/: whether an X event (an XEvent*) says that the window was destroyed.
 bool destroysWindow(const void* event, unsigned long window);

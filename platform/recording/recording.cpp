@@ -8,6 +8,7 @@ RecordingScreen recordingScreen;
 RecordingVisibleArea recordingVisibleArea;
 std::vector<ScriptedMessage> scriptedMessages;
 RecordingVisibility recordingVisibility;
+int32_t recordingBackBufferAge;
 int pumpCount;
 
 void scriptMessage(int atPump, WindowHandle window, uint32_t code, WParam wParam, LParam lParam) {
@@ -25,6 +26,7 @@ void resetRecording() {
     }
     pumpCount = 0;
     recordingVisibility = {};
+    recordingBackBufferAge = 0;
     recordingClock = {10'000'000, 0, 0, 0};
     scriptedReadings.clear();
     recordingScreen = {1024, 768, 0, 0, 0, 96};

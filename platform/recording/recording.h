@@ -56,6 +56,9 @@ struct RecordingVisibility {
 };
 extern RecordingVisibility recordingVisibility;
 
+// backBufferAge's answer: 0 (not known).
+extern int32_t recordingBackBufferAge;
+
 // pumpEvents calls since the reset.
 extern int pumpCount;
 

@@ -182,6 +182,24 @@ TEST_F(FrameLoopTest, FrameAdvancesDrawsAndPresentsInOrder) {
     EXPECT_EQ(presented, std::vector<int64_t>(2, recordedHandle(testContext)));
 }
 
+// Each frame is drawn for the back buffer the backend says it has, and presented as changed where
+// the drawing says it changed.
+TEST_F(FrameLoopTest, DrawsForTheBackBuffersAgeAndPresentsWhatChanged) {
+    recordingBackBufferAge = 3;
+    recordingClock.counter = 1'000'000;
+    scriptMessage(2, nullptr, WM_QUIT);
+    runFrameLoop(testContext);
+    ASSERT_EQ(framesDrawn(), 1);
+    for (const RecordedCall& call : recordedCalls) {
+        if (call.name == "drawScene") {
+            EXPECT_EQ(call.numbers[1], 3);
+        }
+        if (call.name == "swapBuffers") {
+            EXPECT_EQ(call.numbers, (std::vector<int64_t>{recordedHandle(testContext), 1, 0}));
+        }
+    }
+}
+
 // The quit message as the window procedure posts it (to the window) and as postQuitMessage does
 // (to no window): dispatched, and the loop stops before taking anything else.
 TEST_F(FrameLoopTest, QuitEndsTheLoopAfterItsPass) {

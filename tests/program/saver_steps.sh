@@ -98,6 +98,19 @@ step_says_reason() {
         fail "not one line that names Image$1.jpg"
 }
 
+# A window of the test's own over the band left of the drawing area, then gone: the server paints
+# the band in the given window's grey, and the show, which presents only what changes, presents the
+# whole window again, black there once more.
+step_uncovered() {
+    rm -f "$work/cover.txt"
+    "$probe" window "${x}x$down" >"$work/cover.txt" &
+    cover=$!
+    within 10 test -s "$work/cover.txt" || fail "no window over the band"
+    kill $cover
+    wait $cover 2>/dev/null || true
+    "$probe" shows 10 "0,$y,$x,$down,black,0.99" || fail "the band stays as the window over it left it"
+}
+
 # Given a window id that names no window: one clear line, status 1.
 step_no_such_window() {
     status=0

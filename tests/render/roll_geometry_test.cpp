@@ -8,6 +8,8 @@
 #include "core/scene.h"
 #include "offscreen.h"
 #include "render/draw_rolls.h"
+#include "render/render_state.h"
+#include "render/still_layer.h"
 #include "tests/support/case_name.h"
 
 namespace {
@@ -238,5 +240,76 @@ TEST_F(RollGeometry, NormalsCarryThePreviousVertexX) {
     EXPECT_GE(firstPairs, 2);
     EXPECT_GE(secondPairs, 1);
 }
+
+// One roll drawn alone on black in the scene projection over a window with black around the
+// drawing area touches only pixels within its cover, which is not much larger than what it
+// touches, and every pixel of its tail's inside: what a frame copies and presents for it, and
+// what it need not copy.
+struct CoverCase {
+    const char* name;
+    float x;
+    float length;
+    float y; // the axis's height, in view
+};
+
+const CoverCase coverCases[] = {
+    {"fresh_on_the_left", -24, 720, 5},
+    {"half_in_the_middle", 0, 360, rollHeightAt(360)},
+    {"quarter_turn", 14, 95, rollHeightAt(95)},
+    {"one_turn_right", 22, 365, rollHeightAt(365)},
+    {"nearly_down_at_the_right", 30, 4, rollHeightAt(4)},
+    {"tail_only", 8, 0.4f, rollHeightAt(0.4f)},
+    {"at_rest", -12, -3, rollHeightAt(-3)},
+};
+
+struct Cover : RollGeometry, testing::WithParamInterface<CoverCase> {};
+
+TEST_P(Cover, HoldsEveryPixelTheRollTouches) {
+    useSurface(1000, 700);
+    rollField = {};
+    for (Roll& roll : rollField.rolls)
+        roll = {10000, 0, -50, 720, 150, 1};
+    Roll& roll = rollField.rolls[17];
+    roll = {GetParam().x, GetParam().y, -50, GetParam().length, 150, 1};
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    setFlatProjection();
+    glDisable(GL_BLEND);
+    setScenePerspective();
+    drawRolls();
+    glFinish();
+    const RollCover cover = rollCover(roll, drawingViewport(displayWindowSize, displayWindowShown));
+    const auto in = [](const PixelRect& r, int x, int y) {
+        return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+    };
+    int drawn = 0, outside = 0, unwritten = 0;
+    int left = surfaceWidth, right = -1, bottom = surfaceHeight, top = -1;
+    for (int y = 0; y < surfaceHeight; ++y) {
+        for (int x = 0; x < surfaceWidth; ++x) {
+            // OSMesa's rows run bottom up, as the window's pixels are counted.
+            const uint8_t* p = &frame[(size_t(y) * surfaceWidth + x) * 4];
+            const bool lit = p[0] != 0 || p[1] != 0 || p[2] != 0;
+            drawn += lit;
+            outside += lit && !in(cover.spiral, x, y) && !in(cover.tail, x, y);
+            unwritten += !lit && in(cover.tailInside, x, y);
+            if (lit) {
+                left = std::min(left, x), right = std::max(right, x);
+                bottom = std::min(bottom, y), top = std::max(top, y);
+            }
+        }
+    }
+    ASSERT_GT(drawn, 0) << "the roll is drawn in view";
+    EXPECT_EQ(outside, 0) << "pixels drawn outside the cover";
+    EXPECT_EQ(unwritten, 0) << "pixels of the tail's inside not drawn";
+    // Not much larger than what is drawn, and the inside most of the tail.
+    for (const PixelRect& part : {cover.spiral, cover.tail}) {
+        EXPECT_LE(part.width, (right - left + 1) * 3 / 2 + 4);
+        EXPECT_LE(part.height, (top - bottom + 1) * 3 / 2 + 4);
+    }
+    if (cover.tail.height > 8) {
+        EXPECT_GE(cover.tailInside.height, cover.tail.height - 8);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RollGeometry, Cover, testing::ValuesIn(coverCases), CaseName());
 
 } // namespace

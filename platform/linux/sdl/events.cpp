@@ -68,6 +68,10 @@ void pumpDisplayEvents() {
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 event.window.event == SDL_WINDOWEVENT_MOVED)
                 reportWindowSize();
+            // Covered and uncovered: a present that gives back only what changed would leave
+            // the rest as the desktop left it.
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
+                displayWindow.exposed = true;
             // SDL changes a full-screen window's mode once it is shown; and confines the pointer
             // to a window only from the moment it has the keyboard.
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||

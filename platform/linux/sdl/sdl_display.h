@@ -26,6 +26,8 @@ struct DeviceContextRecord {
     uint64_t shownIn;      // the X window the frames show in (the parent, or the SDL window's
                            // own); 0 where SDL draws through another window system
     bool unseen;           // shownIn is unmapped or wholly covered, as its last events told
+    bool exposed;          // the desktop took some of its pixels since the last present
+    int32_t swapInterval;  // as last set; 0 before
 };
 
 extern DeviceContextRecord displayWindow;

@@ -65,7 +65,8 @@ void followWindow(void* display, unsigned long window) {
     XWindowAttributes attributes;
     if (XGetWindowAttributes(x, window, &attributes) != 0)
         XSelectInput(x, window,
-                     attributes.your_event_mask | StructureNotifyMask | VisibilityChangeMask);
+                     attributes.your_event_mask | StructureNotifyMask | VisibilityChangeMask |
+                         ExposureMask);
 }
 
 bool destroysWindow(const void* event, unsigned long window) {
