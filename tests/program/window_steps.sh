@@ -55,21 +55,23 @@ step_resize() {
 }
 
 # What the window asks of a window manager: windowed, decorations and a fixed size; full screen,
-# no decorations and above all others; the icon and the program's class in both.
+# no decorations and above all others; the icon and the program's class in both. After a change
+# of mode the toolkit sets them anew once the window has its size, so each is waited for.
+showsProperty() { within 10 hasProperty "$window" "$1"; }
 step_look() {
-    hasProperty "$window" "_NET_WM_ICON(CARDINAL) = .*Icon (32 x 32)" || fail "no icon"
-    hasProperty "$window" 'WM_CLASS(STRING) = "ovelin", "Ovelin"' || fail "not of the class Ovelin"
+    showsProperty "_NET_WM_ICON(CARDINAL) = .*Icon (32 x 32)" || fail "no icon"
+    showsProperty 'WM_CLASS(STRING) = "ovelin", "Ovelin"' || fail "not of the class Ovelin"
     if [ "$1" = windowed ]; then
-        hasProperty "$window" "program specified minimum size: 800 by 600" || fail "resizable"
-        hasProperty "$window" "program specified maximum size: 800 by 600" || fail "resizable"
+        showsProperty "program specified minimum size: 800 by 600" || fail "resizable"
+        showsProperty "program specified maximum size: 800 by 600" || fail "resizable"
         # Functions: move, minimise, close; decorations: border, title, menu, minimise.
-        hasProperty "$window" "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x2c, 0x3a," ||
+        showsProperty "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x2c, 0x3a," ||
             fail "not a captioned window with close and minimise only"
-        ! hasProperty "$window" "_NET_WM_STATE_ABOVE" || fail "windowed but top-most"
+        within 10 eval '! hasProperty "$window" _NET_WM_STATE_ABOVE' || fail "windowed but top-most"
     else
-        hasProperty "$window" "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x20, 0x0," ||
+        showsProperty "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x20, 0x0," ||
             fail "full screen with a caption or border"
-        hasProperty "$window" "_NET_WM_STATE(ATOM) = .*_NET_WM_STATE_ABOVE" ||
+        showsProperty "_NET_WM_STATE(ATOM) = .*_NET_WM_STATE_ABOVE" ||
             fail "full screen but not top-most"
     fi
 }
