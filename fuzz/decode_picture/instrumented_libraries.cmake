@@ -113,11 +113,15 @@ list(REMOVE_ITEM tiff_codecs tiff jpeg webp)
 instrumented_library(instrumented_tiff libtiff libtiff.a LINKS instrumented_jpeg instrumented_webp
                      ${tiff_codecs})
 
-# libde265 for HEVC, its SSE code on as in Debian's build; the library alone.
+# libde265 for HEVC, its SSE code on as in Debian's build; the library alone. Shifts by more
+# than a type's bits go unchecked: decode_coeff_abs_level_remaining reads a coefficient's suffix
+# of up to 61 bits as `1 << (prefix - 3)` in an int, which x86 takes modulo 32, a wrong but
+# bounded coefficient (regressions/heic-coefficient-prefix-past-32-bits.heic).
+set(de265_flags "${instrumented_flags} -fno-sanitize=shift-exponent")
 instrumented_project(
   libde265 libde265-0 libde265
-  CMAKE_ARGS ${instrumented_cmake_args} -DENABLE_SDL=OFF -DENABLE_DECODER=OFF
-             -DENABLE_ENCODER=OFF)
+  CMAKE_ARGS ${instrumented_cmake_args} "-DCMAKE_CXX_FLAGS=${de265_flags}" -DENABLE_SDL=OFF
+             -DENABLE_DECODER=OFF -DENABLE_ENCODER=OFF)
 
 # instrumented_meson(NAME RUNTIME_PACKAGE SOURCE_PACKAGE DEFINES OPTION...): a meson build, set
 # up afresh each time its step runs (meson takes the flags only when it sets a folder up) with

@@ -1,5 +1,6 @@
-// HEIF through libheif: HEIC (x265) and AVIF (libaom), 8 bits; HEIC with alpha; AVIF of 10 bits;
-// HEIC stored on its side, to be turned (irot and imir).
+// HEIF through libheif: HEIC (x265) and AVIF (libaom), 8 bits; both with alpha; HEIC of 10 bits
+// (libaom's encoder fails an assertion on 10 bits from libheif 1.15); HEIC stored on its side, to
+// be turned (irot).
 
 #include <libheif/heif.h>
 
