@@ -3,11 +3,20 @@
 # (files, or folders such as a corpus) and prints, for each library its instrumented code comes
 # from (named for its Debian source package) and for the decoder's own code, the edges the inputs
 # covered of those the target has, from libFuzzer's -print_coverage. Run over the seeds, then
-# over the corpus a run grew, it shows how far into each library the run got.
+# over the corpus a run grew, it shows how far into each library the run got. Leaks are not
+# looked for; an input that ends the run leaves the count incomplete, and fails this.
 set -eu
 program=$1
 shift
-"$program" -runs=0 -print_coverage=1 "$@" 2>&1 | awk '
+output=$(mktemp)
+trap 'rm -f "$output" "$output".*' EXIT
+if ! "$program" -runs=0 -print_coverage=1 -detect_leaks=0 -artifact_prefix="$output." "$@" \
+    >"$output" 2>&1; then
+    tail -n 30 "$output" >&2
+    echo "$program stopped on an input: no count" >&2
+    exit 1
+fi
+awk '
 /^(UN)?COVERED_FUNC: / {
     for (i = 1; i < NF; i++)
         if ($i == "edges:")
@@ -27,4 +36,4 @@ END {
     for (library in total)
         printf "%-40s %7d of %7d edges (%4.1f%%)\n", library, covered[library], total[library],
                100 * covered[library] / total[library]
-}' | sort
+}' "$output" | sort

@@ -21,11 +21,14 @@ set(instrumented_cmake_args
     -DCMAKE_BUILD_TYPE=None "-DCMAKE_C_FLAGS=${instrumented_flags}"
     "-DCMAKE_CXX_FLAGS=${instrumented_flags}" -DCMAKE_INSTALL_PREFIX=${instrumented}
     -DCMAKE_INSTALL_LIBDIR=lib -DBUILD_SHARED_LIBS=OFF)
-# A make-based build's own jobs come from the outer build's, under make.
+# A make-based build's own jobs come from the outer build's, under make; one target of a CMake
+# build is made with `${instrumented_target} TARGET`.
 if(CMAKE_GENERATOR MATCHES "Makefiles")
   set(instrumented_make $(MAKE))
+  set(instrumented_target $(MAKE))
 else()
   set(instrumented_make make)
+  set(instrumented_target ${CMAKE_COMMAND} --build <BINARY_DIR> --target)
 endif()
 
 # instrumented_project(NAME RUNTIME_PACKAGE SOURCE_PACKAGE ExternalProject options...): the
@@ -66,7 +69,7 @@ instrumented_project(
   libjpeg_turbo libjpeg62-turbo libjpeg-turbo
   CMAKE_ARGS ${instrumented_cmake_args} -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF
              -DREQUIRE_SIMD=ON
-  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target jpeg-static
+  BUILD_COMMAND ${instrumented_target} jpeg-static
   INSTALL_COMMAND
     ${CMAKE_COMMAND} -E copy <SOURCE_DIR>/jpeglib.h <SOURCE_DIR>/jerror.h
     <SOURCE_DIR>/jmorecfg.h <BINARY_DIR>/jconfig.h ${instrumented}/include
@@ -116,7 +119,7 @@ instrumented_library(instrumented_tiff libtiff libtiff.a LINKS instrumented_jpeg
 # libde265 for HEVC, its SSE code on as in Debian's build; the library alone. Shifts by more
 # than a type's bits go unchecked: decode_coeff_abs_level_remaining reads a coefficient's suffix
 # of up to 61 bits as `1 << (prefix - 3)` in an int, which x86 takes modulo 32, a wrong but
-# bounded coefficient (regressions/heic-coefficient-prefix-past-32-bits.heic).
+# bounded coefficient (library_faults/heic-coefficient-prefix-past-32-bits.heic).
 set(de265_flags "${instrumented_flags} -fno-sanitize=shift-exponent")
 instrumented_project(
   libde265 libde265-0 libde265
@@ -160,7 +163,7 @@ instrumented_project(
              -DLIBDE265_LIBRARY=${instrumented}/lib/libde265.a
              -DDAV1D_INCLUDE_DIR=${instrumented}/include
              -DDAV1D_LIBRARY=${instrumented}/lib/libdav1d.a
-  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target heif
+  BUILD_COMMAND ${instrumented_target} heif
   INSTALL_COMMAND
     ${CMAKE_COMMAND} -E make_directory ${instrumented}/include/libheif
   COMMAND ${CMAKE_COMMAND} -E copy <SOURCE_DIR>/libheif/heif.h
