@@ -22,8 +22,8 @@ pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 # The other picture libraries (pixman, libpng, libwebp, libheif, giflib, libtiff), with the
 # decoder's sources; libpng writes the icon files too.
 include(${CMAKE_CURRENT_LIST_DIR}/picture_library.cmake)
-# TurboJPEG's encoder, for the tools and tests that write JPEG files.
-pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
+# TurboJPEG's encoder and the other writers of picture files.
+include(${CMAKE_CURRENT_LIST_DIR}/picture_writers.cmake)
 # FLTK's own CMake package names a fluid binary the -dev package does not ship: the library alone.
 find_library(FLTK_LIBRARY fltk REQUIRED)
 add_library(FLTK::FLTK UNKNOWN IMPORTED)

@@ -59,6 +59,9 @@ bool decodePng(int fd, uint64_t fileBytes, DecodedPicture& picture, PictureFailu
     png_set_read_fn(png, &read, readBytes);
     // Text and other ancillary chunks are read for nothing but their memory: capped.
     png_set_chunk_malloc_max(png, 8 << 20);
+    // And skipped unread, but for transparency: libpng takes the cap above as a warning only, and
+    // allocates the length an ancillary chunk declares (up to 2 GiB) before it reads it.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);

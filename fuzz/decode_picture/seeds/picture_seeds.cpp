@@ -1,0 +1,77 @@
+// picture_seeds FOLDER PHOTO.jpg...: writes each photo again into FOLDER/FORMAT/ as PNG, WebP,
+// HEIF (HEIC and AVIF), GIF and TIFF, the Nth photo in each format's kind N (counted round), so
+// that a few photos give every kind of each format a seed of photo size.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <turbojpeg.h>
+
+#include "seed_writers.h"
+
+namespace {
+
+struct SeedFormat {
+    const char* folder;
+    const char* extension;
+    int kinds;
+    SeedWriter write;
+};
+
+const SeedFormat seedFormats[] = {
+    {"png", "png", 5, writePngSeed},    {"webp", "webp", 4, writeWebpSeed},
+    {"heif", "heif", 6, writeHeifSeed}, {"gif", "gif", 3, writeGifSeed},
+    {"tiff", "tif", 10, writeTiffSeed},
+};
+
+bool readPhoto(const char* fileName, SeedPhoto& photo) {
+    std::ifstream in(fileName, std::ios::binary);
+    const std::vector<unsigned char> jpeg{std::istreambuf_iterator<char>(in), {}};
+    tjhandle decoder = tjInitDecompress();
+    int subsampling = 0, colourspace = 0;
+    bool read = decoder != nullptr && !jpeg.empty() &&
+                tjDecompressHeader3(decoder, jpeg.data(), jpeg.size(), &photo.width, &photo.height,
+                                    &subsampling, &colourspace) == 0;
+    if (read) {
+        photo.rgb.resize(size_t(photo.width) * size_t(photo.height) * 3);
+        read = tjDecompress2(decoder, jpeg.data(), jpeg.size(), photo.rgb.data(), photo.width, 0,
+                             photo.height, TJPF_RGB, 0) == 0;
+    }
+    if (decoder != nullptr)
+        tjDestroy(decoder);
+    if (!read)
+        std::fprintf(stderr, "picture_seeds: cannot read the JPEG photo %s\n", fileName);
+    return read;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s FOLDER PHOTO.jpg...\n", argv[0]);
+        return 2;
+    }
+    for (int n = 2; n < argc; ++n) {
+        SeedPhoto photo;
+        if (!readPhoto(argv[n], photo))
+            return 1;
+        const std::string name = std::filesystem::path(argv[n]).stem().string() + "-" +
+                                 std::to_string(photo.width) + "x" + std::to_string(photo.height);
+        for (const SeedFormat& format : seedFormats) {
+            const int kind = (n - 2) % format.kinds;
+            const std::filesystem::path folder = std::filesystem::path(argv[1]) / format.folder;
+            std::filesystem::create_directories(folder);
+            const std::string path =
+                (folder / (name + "-kind" + std::to_string(kind) + "." + format.extension))
+                    .string();
+            if (!format.write(path, photo, kind)) {
+                std::fprintf(stderr, "picture_seeds: cannot write %s\n", path.c_str());
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
