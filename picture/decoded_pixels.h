@@ -15,11 +15,12 @@
 // of times, so the bound on memory is a bound on work too.
 uint64_t pixelBytesAllowed(uint64_t fileBytes);
 
-// Whether a width x height picture may be decoded from `fileBytes` bytes; if not, the reason.
+// Whether a width x height picture may be decoded from `fileBytes` bytes (those that its decoder
+// reads to the end of the picture); if not, the reason.
 bool pixelsAllowed(uint64_t width, uint64_t height, uint64_t fileBytes, PictureFailure& failure);
 
-// Fresh pixels for a width x height picture, rows back to back, in `picture` (owner set); false
-// when they cannot be had.
+// Fresh pixels for a width x height picture, rows back to back, in `picture` (owner set); false,
+// with the reason, when they cannot be had.
 bool allocatePicture(uint32_t width, uint32_t height, DecodedPicture& picture,
                      PictureFailure& failure);
 
@@ -27,6 +28,6 @@ bool allocatePicture(uint32_t width, uint32_t height, DecodedPicture& picture,
 // background is drawn without blending, so what a transparent pixel hides would show otherwise.
 void putOnBlack(DecodedPicture& picture);
 
-// Writes the reason for a failure (printf's format) and answers false.
-bool failBecause(PictureFailure& failure, const char* format, ...)
+// Writes why the decode fails into `failure` (printf's format) and answers false.
+bool writeReason(PictureFailure& failure, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
