@@ -1,0 +1,288 @@
+#include "made_pictures.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include <jpeglib.h>
+#include <lcms2.h>
+#include <libheif/heif.h>
+#include <png.h>
+#include <webp/encode.h>
+#include <webp/mux.h>
+
+#include <gtest/gtest.h>
+
+Pixels flat(Colour colour) {
+    return [colour](int, int) { return colour; };
+}
+
+Pixels storedForOrientation6(const Pixels& upright, int width, int) {
+    // Stored pixel (x, y) is the upright one at (width - 1 - y, x).
+    return [upright, width](int x, int y) { return upright(width - 1 - y, x); };
+}
+
+std::vector<uint8_t> exifBlock(int orientation) {
+    // Motorola byte order; one entry, the orientation (274), a SHORT; no next directory.
+    return {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1, 1, 18, 0, 3, 0, 0, 0, 1, 0, uint8_t(orientation),
+            0,   0,   0, 0,  0, 0};
+}
+
+namespace {
+
+std::vector<uint8_t> savedProfile(cmsHPROFILE profile) {
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    std::vector<uint8_t> bytes(size);
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+Colour converted(Colour srgb, cmsHPROFILE to) {
+    cmsHPROFILE from = cmsCreate_sRGBProfile();
+    cmsHTRANSFORM transform =
+        cmsCreateTransform(from, TYPE_RGB_8, to, TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC, 0);
+    const uint8_t in[3] = {uint8_t(srgb.red), uint8_t(srgb.green), uint8_t(srgb.blue)};
+    uint8_t out[3] = {};
+    cmsDoTransform(transform, in, out, 1);
+    cmsDeleteTransform(transform);
+    cmsCloseProfile(from);
+    cmsCloseProfile(to);
+    return {out[0], out[1], out[2]};
+}
+
+cmsHPROFILE rgbProfile(cmsCIExyYTRIPLE primaries, cmsToneCurve* curve) {
+    const cmsCIExyY d65{0.3127, 0.3290, 1};
+    cmsToneCurve* curves[3] = {curve, curve, curve};
+    cmsHPROFILE profile = cmsCreateRGBProfile(&d65, &primaries, curves);
+    cmsFreeToneCurve(curve);
+    return profile;
+}
+
+} // namespace
+
+std::vector<uint8_t> adobeRgbProfile() {
+    return savedProfile(rgbProfile({{0.64, 0.33, 1}, {0.21, 0.71, 1}, {0.15, 0.06, 1}},
+                                   cmsBuildGamma(nullptr, 563.0 / 256)));
+}
+
+Colour inProfile(Colour srgb, const std::vector<uint8_t>& profile) {
+    return converted(srgb, cmsOpenProfileFromMem(profile.data(), cmsUInt32Number(profile.size())));
+}
+
+std::vector<uint8_t> displayP3Profile() {
+    const cmsFloat64Number srgbCurve[] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
+    return savedProfile(rgbProfile({{0.680, 0.320, 1}, {0.265, 0.690, 1}, {0.150, 0.060, 1}},
+                                   cmsBuildParametricToneCurve(nullptr, 4, srgbCurve)));
+}
+
+std::vector<uint8_t> jpegFile(int width, int height, const Pixels& pixels,
+                              const std::vector<Segment>& segments) {
+    jpeg_compress_struct encoder;
+    jpeg_error_mgr errors;
+    encoder.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&encoder);
+    unsigned char* out = nullptr;
+    unsigned long outBytes = 0;
+    jpeg_mem_dest(&encoder, &out, &outBytes);
+    encoder.image_width = JDIMENSION(width);
+    encoder.image_height = JDIMENSION(height);
+    encoder.input_components = 3;
+    encoder.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&encoder);
+    jpeg_set_quality(&encoder, 95, TRUE);
+    for (int c = 0; c < 3; ++c)
+        encoder.comp_info[c].h_samp_factor = encoder.comp_info[c].v_samp_factor = 1;
+    encoder.write_JFIF_header = FALSE;
+    jpeg_start_compress(&encoder, TRUE);
+    for (const Segment& segment : segments)
+        jpeg_write_marker(&encoder, segment.marker, segment.payload.data(),
+                          unsigned(segment.payload.size()));
+    std::vector<uint8_t> row(size_t(width) * 3);
+    while (encoder.next_scanline < encoder.image_height) {
+        for (int x = 0; x < width; ++x) {
+            const Colour c = pixels(x, int(encoder.next_scanline));
+            row[size_t(x) * 3] = uint8_t(c.red);
+            row[size_t(x) * 3 + 1] = uint8_t(c.green);
+            row[size_t(x) * 3 + 2] = uint8_t(c.blue);
+        }
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&encoder, rows, 1);
+    }
+    jpeg_finish_compress(&encoder);
+    jpeg_destroy_compress(&encoder);
+    std::vector<uint8_t> bytes(out, out + outBytes);
+    std::free(out);
+    return bytes;
+}
+
+std::vector<Segment> iccSegments(const std::vector<uint8_t>& profile, size_t pieceBytes) {
+    std::vector<Segment> segments;
+    const size_t pieces = (profile.size() + pieceBytes - 1) / pieceBytes;
+    for (size_t i = 0; i < pieces; ++i) {
+        Segment segment{JPEG_APP0 + 2,
+                        {'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0, uint8_t(i + 1),
+                         uint8_t(pieces)}};
+        const auto from = profile.begin() + ptrdiff_t(i * pieceBytes);
+        segment.payload.insert(segment.payload.end(), from,
+                               from +
+                                   ptrdiff_t(std::min(pieceBytes, size_t(profile.end() - from))));
+        segments.push_back(segment);
+    }
+    return segments;
+}
+
+Segment xmpSegment() {
+    const char packet[] = "http://ns.adobe.com/xap/1.0/\0<x:xmpmeta xmlns:x='adobe:ns:meta/'>"
+                          "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'/>"
+                          "</x:xmpmeta>";
+    return {JPEG_APP0 + 1, {packet, packet + sizeof packet - 1}};
+}
+
+namespace {
+
+void appendBytes(png_structp png, png_bytep data, size_t length) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + length);
+}
+
+void flushNothing(png_structp) {}
+
+} // namespace
+
+std::vector<uint8_t> pngFile(int width, int height, const Pixels& pixels, const PngExtras& extras) {
+    std::vector<uint8_t> bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        ADD_FAILURE() << "libpng cannot write the file";
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &bytes, appendBytes, flushNothing);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!extras.profile.empty())
+        png_set_iCCP(png, info, "made", 0, extras.profile.data(),
+                     png_uint_32(extras.profile.size()));
+    if (!extras.exif.empty())
+        png_set_eXIf_1(png, info, png_uint_32(extras.exif.size()),
+                       const_cast<png_bytep>(extras.exif.data()));
+    if (extras.gamma != 0)
+        png_set_gAMA(png, info, extras.gamma);
+    png_write_info(png, info);
+    std::vector<uint8_t> row(size_t(width) * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Colour c = pixels(x, y);
+            row[size_t(x) * 3] = uint8_t(c.red);
+            row[size_t(x) * 3 + 1] = uint8_t(c.green);
+            row[size_t(x) * 3 + 2] = uint8_t(c.blue);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+std::vector<uint8_t> webpFile(int width, int height, const Pixels& pixels,
+                              const std::vector<uint8_t>& exif,
+                              const std::vector<uint8_t>& profile) {
+    std::vector<uint8_t> rgb(size_t(width) * height * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Colour c = pixels(x, y);
+            uint8_t* to = rgb.data() + (size_t(y) * width + x) * 3;
+            to[0] = uint8_t(c.red), to[1] = uint8_t(c.green), to[2] = uint8_t(c.blue);
+        }
+    }
+    uint8_t* encoded = nullptr;
+    const size_t size = WebPEncodeLosslessRGB(rgb.data(), width, height, width * 3, &encoded);
+    WebPMux* mux = WebPMuxNew();
+    const WebPData image{encoded, size};
+    WebPMuxSetImage(mux, &image, 1);
+    if (!exif.empty()) {
+        const WebPData chunk{exif.data(), exif.size()};
+        WebPMuxSetChunk(mux, "EXIF", &chunk, 1);
+    }
+    if (!profile.empty()) {
+        const WebPData chunk{profile.data(), profile.size()};
+        WebPMuxSetChunk(mux, "ICCP", &chunk, 1);
+    }
+    WebPData assembled;
+    WebPDataInit(&assembled);
+    EXPECT_EQ(WebPMuxAssemble(mux, &assembled), WEBP_MUX_OK);
+    std::vector<uint8_t> bytes(assembled.bytes, assembled.bytes + assembled.size);
+    WebPDataClear(&assembled);
+    WebPMuxDelete(mux);
+    WebPFree(encoded);
+    return bytes;
+}
+
+namespace {
+
+heif_error appendHeif(heif_context*, const void* data, size_t size, void* userdata) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(userdata);
+    bytes->insert(bytes->end(), static_cast<const uint8_t*>(data),
+                  static_cast<const uint8_t*>(data) + size);
+    return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
+}
+
+} // namespace
+
+std::vector<uint8_t> heifFile(const std::string& format, int width, int height,
+                              const Pixels& pixels, int primaries, int transfer,
+                              const std::vector<uint8_t>& profile) {
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    const heif_compression_format compression =
+        format == "avif" ? heif_compression_AV1 : heif_compression_HEVC;
+    EXPECT_EQ(heif_context_get_encoder_for_format(context, compression, &encoder).code,
+              heif_error_Ok);
+    heif_encoder_set_lossy_quality(encoder, 90);
+    heif_image* image = nullptr;
+    heif_image_create(width, height, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
+    heif_image_add_plane(image, heif_channel_interleaved, width, height, 8);
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Colour c = pixels(x, y);
+            uint8_t* to = plane + size_t(y) * stride + size_t(x) * 3;
+            to[0] = uint8_t(c.red), to[1] = uint8_t(c.green), to[2] = uint8_t(c.blue);
+        }
+    }
+    heif_color_profile_nclx* nclx = heif_nclx_color_profile_alloc();
+    nclx->color_primaries = heif_color_primaries(primaries);
+    nclx->transfer_characteristics = heif_transfer_characteristics(transfer);
+    nclx->matrix_coefficients = heif_matrix_coefficients_ITU_R_BT_601_6;
+    nclx->full_range_flag = 1;
+    heif_image_set_nclx_color_profile(image, nclx);
+    if (!profile.empty())
+        heif_image_set_raw_color_profile(image, "prof", profile.data(), profile.size());
+    heif_encoding_options* options = heif_encoding_options_alloc();
+    options->output_nclx_profile = nclx;
+    EXPECT_EQ(heif_context_encode_image(context, image, encoder, options, nullptr).code,
+              heif_error_Ok);
+    heif_encoding_options_free(options);
+    heif_nclx_color_profile_free(nclx);
+    std::vector<uint8_t> bytes;
+    heif_writer writer{1, appendHeif};
+    EXPECT_EQ(heif_context_write(context, &writer, &bytes).code, heif_error_Ok);
+    heif_image_release(image);
+    heif_encoder_release(encoder);
+    heif_context_free(context);
+    return bytes;
+}
+
+std::vector<uint8_t> withGenericBrands(std::vector<uint8_t> heif) {
+    // The type box: its size, "ftyp", the major brand, the minor version, the compatible brands.
+    const size_t box =
+        size_t(heif[0]) << 24 | size_t(heif[1]) << 16 | size_t(heif[2]) << 8 | heif[3];
+    std::memcpy(heif.data() + 8, "mif1", 4);
+    for (size_t at = 16; at + 4 <= box; at += 4)
+        std::memcpy(heif.data() + at, at == 16 ? "mif1" : "miaf", 4);
+    return heif;
+}

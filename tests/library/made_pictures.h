@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Pictures made at test time by the formats' own libraries (libjpeg, libpng, libwebp and its
+// muxer, libheif's encoders), with the metadata a camera or an editor writes: EXIF orientation,
+// XMP, ICC profiles (made by Little CMS), nclx colours.
+
+struct Colour {
+    int red, green, blue;
+};
+
+// The colour of each pixel of a picture, x to the right and y down from its top left.
+using Pixels = std::function<Colour(int x, int y)>;
+
+// A picture of one colour.
+Pixels flat(Colour colour);
+
+// How a picture that stands upright as `upright` (width x height) is stored by a camera held
+// for EXIF orientation 6: the stored picture is height x width, to be turned a quarter clockwise.
+Pixels storedForOrientation6(const Pixels& upright, int width, int height);
+
+// An EXIF block (TIFF header and first directory) holding the orientation, without "Exif\0\0".
+std::vector<uint8_t> exifBlock(int orientation);
+
+// An ICC profile like Adobe RGB (1998)'s: its primaries, D65 white, gamma 563/256.
+std::vector<uint8_t> adobeRgbProfile();
+
+// The numbers of the sRGB colour in a profile's space, as Little CMS converts them.
+Colour inProfile(Colour srgb, const std::vector<uint8_t>& profile);
+
+// An ICC profile of Display P3: its primaries, D65 white, sRGB's curve, as phones write it.
+std::vector<uint8_t> displayP3Profile();
+
+// A baseline JPEG at quality 95, 4:4:4, with these application segments after its start marker
+// (each a marker code, 0xE1 for APP1, and its payload).
+struct Segment {
+    int marker;
+    std::vector<uint8_t> payload;
+};
+std::vector<uint8_t> jpegFile(int width, int height, const Pixels& pixels,
+                              const std::vector<Segment>& segments = {});
+
+// The APP2 segments that carry an ICC profile, in numbered pieces of at most `pieceBytes`.
+std::vector<Segment> iccSegments(const std::vector<uint8_t>& profile, size_t pieceBytes = 65519);
+
+// An XMP packet's APP1 segment.
+Segment xmpSegment();
+
+// An RGB PNG, 8 bits a sample, with an iCCP chunk (where `profile` is not empty), an eXIf chunk
+// (where `exif` is not empty) and a gAMA chunk (where `gamma` is not 0).
+struct PngExtras {
+    std::vector<uint8_t> profile;
+    std::vector<uint8_t> exif;
+    double gamma = 0;
+};
+std::vector<uint8_t> pngFile(int width, int height, const Pixels& pixels,
+                             const PngExtras& extras = {});
+
+// A lossless WebP with EXIF and ICCP chunks where given.
+std::vector<uint8_t> webpFile(int width, int height, const Pixels& pixels,
+                              const std::vector<uint8_t>& exif = {},
+                              const std::vector<uint8_t>& profile = {});
+
+// A HEIF file by libheif's encoder for `format` ("heic" for HEVC, "avif" for AV1) at quality 90,
+// with nclx colours of these H.273 code points, or with an ICC profile where one is given.
+std::vector<uint8_t> heifFile(const std::string& format, int width, int height,
+                              const Pixels& pixels, int primaries = 1, int transfer = 13,
+                              const std::vector<uint8_t>& profile = {});
+
+// The same file with its type box naming only HEIF's generic brands (mif1 as its major one,
+// miaf), as a camera that follows the standard to the letter writes it.
+std::vector<uint8_t> withGenericBrands(std::vector<uint8_t> heif);
