@@ -40,3 +40,11 @@ bool nextBigEndian(ForwardReader& r, int count, uint32_t& value) {
     }
     return true;
 }
+
+bool nextLittleEndian(ForwardReader& r, uint32_t& value) {
+    uint32_t bigEndian = 0;
+    if (!nextBigEndian(r, 4, bigEndian))
+        return false;
+    value = __builtin_bswap32(bigEndian);
+    return true;
+}

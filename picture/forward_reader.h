@@ -29,3 +29,6 @@ int nextByte(ForwardReader& r);
 // The next `count` bytes (at most 4) as a big-endian number in `value`; false at the end of the
 // file.
 bool nextBigEndian(ForwardReader& r, int count, uint32_t& value);
+
+// The next 4 bytes as a little-endian number in `value`; false at the end of the file.
+bool nextLittleEndian(ForwardReader& r, uint32_t& value);

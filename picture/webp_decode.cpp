@@ -1,9 +1,11 @@
-// WebP files through libwebp, which decodes from the file in memory: the first frame (a still's
-// only one), scaled by libwebp as it decodes, onto a canvas of ours.
+// WebP files through libwebp, which decodes from memory the chunks read of the file: the first
+// frame (a still's only one), scaled by libwebp as it decodes, onto a canvas of ours.
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -13,19 +15,70 @@
 
 #include "picture/decoded_pixels.h"
 #include "picture/format_decoders.h"
-#include "picture/picture_file.h"
+#include "picture/forward_reader.h"
 #include "picture/size_product.h"
 
 namespace {
 
-// The bytes of the RIFF container, which says its own size: what follows it is never read.
-uint64_t riffBytes(int fd, uint64_t fileBytes) {
-    uint8_t head[8] = {};
-    if (pread(fd, head, sizeof head, 0) != ssize_t(sizeof head))
-        return fileBytes;
-    const uint64_t size = uint64_t(head[4]) | uint64_t(head[5]) << 8 | uint64_t(head[6]) << 16 |
-                          uint64_t(head[7]) << 24;
-    return std::min(fileBytes, size + 8);
+// The container's chunks the decode reads, back to back behind a RIFF header of their own, in
+// `riff`: its header (VP8X), colour profile, animation header and EXIF, and its first frame (an
+// ANMF chunk, or a still's VP8 or VP8L and the ALPH before it); in `frameBytes`, those of the
+// frame. The others (later frames, XMP, chunks of no known kind, a hole) are passed over unread,
+// and so is a profile or EXIF block above its largest size. False where the file is no RIFF of
+// WebP or ends before its container does.
+bool readChunks(int fd, uint64_t fileBytes, std::vector<uint8_t>& riff, uint64_t& frameBytes,
+                PictureFailure& failure) {
+    constexpr uint64_t maxExifBytes = 64 << 10;
+    ForwardReader r = forwardReader(fd, fileBytes);
+    uint32_t size = 0;
+    r.at = 4;
+    if (!nextLittleEndian(r, size))
+        return writeReason(failure, "damaged or cut short: libwebp cannot read its header");
+    // A file that ends before its container does is cut short, whatever part is gone.
+    const uint64_t end = uint64_t(size) + 8;
+    if (end > fileBytes)
+        return writeReason(failure, "damaged or cut short: %llu bytes of its %llu",
+                           (unsigned long long)fileBytes, (unsigned long long)end);
+    riff = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'E', 'B', 'P'};
+    frameBytes = 0;
+    bool framed = false, exifRead = false;
+    for (r.at = 12; r.at + 8 <= end;) {
+        char type[5] = {};
+        for (char& c : std::span(type, 4))
+            c = char(nextByte(r));
+        if (!nextLittleEndian(r, size) ||
+            !std::all_of(type, type + 4, [](char c) { return c >= 0x20 && c <= 0x7E; }))
+            break;
+        const std::string_view kind(type, 4);
+        const bool frame = kind == "ANMF" || kind == "VP8 " || kind == "VP8L" || kind == "ALPH";
+        const bool read = (frame && !framed) ||
+                          (kind == "EXIF" && !exifRead && size <= maxExifBytes) ||
+                          (!framed && (kind == "VP8X" || kind == "ANIM" ||
+                                       (kind == "ICCP" && size <= maxColourProfileBytes)));
+        const uint64_t body = r.at, next = body + size + (size & 1);
+        if (read) {
+            const size_t at = riff.size();
+            riff.resize(at + 8 + size);
+            std::memcpy(riff.data() + at, type, 4);
+            for (int i = 0; i < 4; ++i)
+                riff[at + 4 + size_t(i)] = uint8_t(size >> (8 * i));
+            if (body + size > end ||
+                pread(fd, riff.data() + at + 8, size, off_t(body)) != ssize_t(size))
+                return writeReason(failure, "damaged or cut short: a %s chunk runs past its end",
+                                   type);
+            if (size & 1)
+                riff.push_back(0);
+            exifRead = exifRead || kind == "EXIF";
+        }
+        if (frame && !framed)
+            frameBytes += size;
+        framed = framed || kind == "ANMF" || kind == "VP8 " || kind == "VP8L";
+        r.at = next;
+    }
+    const uint32_t riffSize = uint32_t(riff.size() - 8);
+    for (int i = 0; i < 4; ++i)
+        riff[4 + size_t(i)] = uint8_t(riffSize >> (8 * i));
+    return true;
 }
 
 // The memory libwebp holds itself while it decodes a frame of width x height: a lossless frame's
@@ -94,7 +147,7 @@ bool decodeFrame(const WebPIterator& frame, const WebPBitstreamFeatures& feature
     return true;
 }
 
-bool decodeCanvas(const WebPDemuxer* demux, uint64_t readBytes, ShownSize shown,
+bool decodeCanvas(const WebPDemuxer* demux, uint64_t frameBytes, ShownSize shown,
                   DecodedPicture& picture, PictureNotes& notes, PictureFailure& failure) {
     readChunks(demux, notes);
     const uint32_t canvasWidth = WebPDemuxGetI(demux, WEBP_FF_CANVAS_WIDTH);
@@ -106,9 +159,6 @@ bool decodeCanvas(const WebPDemuxer* demux, uint64_t readBytes, ShownSize shown,
     bool decoded =
         WebPGetFeatures(frame.fragment.bytes, frame.fragment.size, &features) == VP8_STATUS_OK ||
         writeReason(failure, "damaged or cut short: libwebp cannot read its frame's header");
-    // What the frame's own chunks hold is what the decode may cost: the other chunks (metadata,
-    // later frames) carry no picture of it.
-    const uint64_t frameBytes = std::min<uint64_t>(frame.fragment.size, readBytes);
     const double scale =
         decoded ? scaleToCover(canvasWidth, canvasHeight, shown, notes.orientation) : 1;
     const uint32_t width = scaled(canvasWidth, scale), height = scaled(canvasHeight, scale);
@@ -139,15 +189,18 @@ bool decodeCanvas(const WebPDemuxer* demux, uint64_t readBytes, ShownSize shown,
 
 bool decodeWebp(int fd, uint64_t fileBytes, ShownSize shown, DecodedPicture& picture,
                 PictureNotes& notes, PictureFailure& failure) {
-    std::vector<uint8_t> bytes;
-    if (!readPictureFile(fd, riffBytes(fd, fileBytes), bytes, failure))
+    std::vector<uint8_t> riff;
+    uint64_t frameBytes = 0;
+    if (!readChunks(fd, fileBytes, riff, frameBytes, failure))
         return false;
     picture = {};
-    const WebPData data{bytes.data(), bytes.size()};
+    const WebPData data{riff.data(), riff.size()};
     WebPDemuxer* demux = WebPDemux(&data);
     if (demux == nullptr)
         return writeReason(failure, "damaged or cut short: libwebp cannot read its header");
-    const bool decoded = decodeCanvas(demux, bytes.size(), shown, picture, notes, failure);
+    // What the frame's own chunks hold is what the decode may cost: the other chunks (metadata,
+    // later frames) carry no picture of it.
+    const bool decoded = decodeCanvas(demux, frameBytes, shown, picture, notes, failure);
     WebPDemuxDelete(demux);
     if (decoded)
         putOnBlack(picture);
