@@ -7,9 +7,12 @@
 
 #include <libheif/heif.h>
 
+#include "picture/avif_sequence.h"
 #include "picture/decoded_pixels.h"
 #include "picture/format_decoders.h"
+#include "picture/heif_streams.h"
 #include "picture/picture_file.h"
+#include "picture/size_product.h"
 
 namespace {
 
@@ -43,7 +46,7 @@ void readColour(const heif_image_handle* handle, PictureColour& colour) {
 
 // The primary image, decoded with its cropping, turns and mirroring, copied into `picture` in
 // blue, green, red, alpha.
-bool decodePrimary(heif_context* context, uint64_t fileBytes, DecodedPicture& picture,
+bool decodePrimary(heif_context* context, uint64_t codedBytes, DecodedPicture& picture,
                    PictureColour& colour, PictureFailure& failure) {
     heif_image_handle* handle = nullptr;
     if (!heifDid(heif_context_get_primary_image_handle(context, &handle), "no primary image",
@@ -56,7 +59,7 @@ bool decodePrimary(heif_context* context, uint64_t fileBytes, DecodedPicture& pi
     options->strict_decoding = 1;
     const bool decoded = pixelsAllowed(uint64_t(std::max(0, heif_image_handle_get_width(handle))),
                                        uint64_t(std::max(0, heif_image_handle_get_height(handle))),
-                                       fileBytes, failure) &&
+                                       codedBytes, failure) &&
                          heifDid(heif_decode_image(handle, &image, heif_colorspace_RGB,
                                                    heif_chroma_interleaved_RGBA, options),
                                  "cannot be decoded", failure);
@@ -69,7 +72,7 @@ bool decodePrimary(heif_context* context, uint64_t fileBytes, DecodedPicture& pi
     const int width = heif_image_get_width(image, heif_channel_interleaved);
     const int height = heif_image_get_height(image, heif_channel_interleaved);
     const bool copied = rgba != nullptr && width > 0 && height > 0 &&
-                        pixelsAllowed(uint64_t(width), uint64_t(height), fileBytes, failure) &&
+                        pixelsAllowed(uint64_t(width), uint64_t(height), codedBytes, failure) &&
                         allocatePicture(uint32_t(width), uint32_t(height), picture, failure);
     if (copied) {
         for (int y = 0; y < height; ++y) {
@@ -96,11 +99,28 @@ bool decodeHeif(int fd, uint64_t fileBytes, DecodedPicture& picture, PictureNote
     std::vector<uint8_t> bytes;
     if (!readPictureFile(fd, fileBytes, bytes, failure))
         return false;
+    picture = {};
+    failure.reason[0] = '\0';
+    HeifStreams streams;
+    if (!readHeifStreams(bytes.data(), bytes.size(), streams, failure))
+        return false;
+    // An image sequence without a still image: its first frame, which libheif cannot take.
+    if (streams.images == 0)
+        return decodeAvifSequence(bytes, picture, notes, failure);
+    // What the codecs decode is what their streams hold, whatever the boxes declare; no codec
+    // takes an image without data (dav1d would say so on stderr).
+    if (streams.emptyImage)
+        return writeReason(failure, "damaged: a coded image holds no data");
+    size_t streamBytes = 0;
+    if (!sizeProduct(streams.pixels, 4, 1, streamBytes) ||
+        streamBytes > pixelBytesAllowed(streams.codedBytes))
+        return writeReason(failure,
+                           "its %u coded images hold %llu pixels, more than %llu bytes carry",
+                           streams.images, (unsigned long long)streams.pixels,
+                           (unsigned long long)streams.codedBytes);
     heif_context* context = heif_context_alloc();
     if (context == nullptr)
         return writeReason(failure, "libheif cannot be set up");
-    picture = {};
-    failure.reason[0] = '\0';
     // Each side within what the pixel bound could ever let through, before libheif allocates.
     heif_context_set_maximum_image_size_limit(context, 1 << 15);
     // The tiles of a grid in this thread, one after the other: libheif would start a thread for
@@ -109,7 +129,7 @@ bool decodeHeif(int fd, uint64_t fileBytes, DecodedPicture& picture, PictureNote
     const bool decoded = heifDid(heif_context_read_from_memory_without_copy(context, bytes.data(),
                                                                             bytes.size(), nullptr),
                                  "damaged or cut short", failure) &&
-                         decodePrimary(context, fileBytes, picture, notes.colour, failure);
+                         decodePrimary(context, streams.codedBytes, picture, notes.colour, failure);
     heif_context_free(context);
     if (decoded)
         putOnBlack(picture);

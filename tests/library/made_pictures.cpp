@@ -1,9 +1,11 @@
 #include "made_pictures.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 
+#include <avif/avif.h>
 #include <jpeglib.h>
 #include <lcms2.h>
 #include <libheif/heif.h>
@@ -12,6 +14,10 @@
 #include <webp/mux.h>
 
 #include <gtest/gtest.h>
+
+std::ostream& operator<<(std::ostream& out, Colour c) {
+    return out << "(" << c.red << ", " << c.green << ", " << c.blue << ")";
+}
 
 Pixels flat(Colour colour) {
     return [colour](int, int) { return colour; };
@@ -285,4 +291,159 @@ std::vector<uint8_t> withGenericBrands(std::vector<uint8_t> heif) {
     for (size_t at = 16; at + 4 <= box; at += 4)
         std::memcpy(heif.data() + at, at == 16 ? "mif1" : "miaf", 4);
     return heif;
+}
+
+namespace {
+
+uint32_t bigEndianAt(const std::vector<uint8_t>& bytes, size_t at) {
+    return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
+           uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+}
+
+// The box of that type, whole, found by its name; where there are several, the first.
+std::vector<uint8_t> boxNamed(const std::vector<uint8_t>& file, const char* type) {
+    const auto at = std::search(file.begin() + 4, file.end(), type, type + 4);
+    EXPECT_NE(at, file.end()) << type;
+    const size_t start = size_t(at - file.begin()) - 4;
+    return {file.begin() + ptrdiff_t(start),
+            file.begin() + ptrdiff_t(start + bigEndianAt(file, start))};
+}
+
+void put(std::vector<uint8_t>& bytes, uint64_t value, int count) {
+    for (int i = count - 1; i >= 0; --i)
+        bytes.push_back(uint8_t(value >> (8 * i)));
+}
+
+std::vector<uint8_t> box(const char* type, const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> bytes;
+    put(bytes, body.size() + 8, 4);
+    bytes.insert(bytes.end(), type, type + 4);
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    return bytes;
+}
+
+std::vector<uint8_t> fullBox(const char* type, int version, std::vector<uint8_t> body) {
+    body.insert(body.begin(), {uint8_t(version), 0, 0, 0});
+    return box(type, body);
+}
+
+void append(std::vector<uint8_t>& bytes, const std::vector<uint8_t>& part) {
+    bytes.insert(bytes.end(), part.begin(), part.end());
+}
+
+std::vector<uint8_t> joined(std::initializer_list<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> bytes;
+    for (const auto& part : parts)
+        append(bytes, part);
+    return bytes;
+}
+
+std::vector<uint8_t> spatialExtent(int width, int height) {
+    std::vector<uint8_t> body;
+    put(body, uint64_t(width), 4);
+    put(body, uint64_t(height), 4);
+    return fullBox("ispe", 0, body);
+}
+
+} // namespace
+
+CodedImage codedImage(const std::vector<uint8_t>& heif) {
+    const bool hevc = std::search(heif.begin(), heif.end(), "hvcC", "hvcC" + 4) != heif.end();
+    std::vector<uint8_t> mdat = boxNamed(heif, "mdat");
+    return {boxNamed(heif, hevc ? "hvcC" : "av1C"), {mdat.begin() + 8, mdat.end()}};
+}
+
+std::vector<uint8_t> heifGrid(const CodedImage& image, int columns, int rows, int tileSide,
+                              bool withData, bool oneItem) {
+    const bool hevc = std::memcmp(image.configuration.data() + 4, "hvcC", 4) == 0;
+    const int tiles = oneItem ? 1 : columns * rows;
+    const std::vector<uint8_t> brand =
+        hevc ? std::vector<uint8_t>{'h', 'e', 'i', 'c'} : std::vector<uint8_t>{'a', 'v', 'i', 'f'};
+    const std::vector<uint8_t> type =
+        box("ftyp", joined({brand, {0, 0, 0, 0, 'm', 'i', 'f', '1'}, brand}));
+    const auto meta = [&](uint64_t dataAt) {
+        std::vector<uint8_t> infos, references, associations, locations;
+        put(infos, uint64_t(tiles + 1), 2);
+        append(infos, fullBox("infe", 2, {0, 1, 0, 0, 'g', 'r', 'i', 'd', 0}));
+        put(references, 1, 2);
+        put(references, uint64_t(columns * rows), 2);
+        put(associations, uint64_t(tiles + 1), 4);
+        associations.insert(associations.end(), {0, 1, 1, 3});
+        // Offsets and lengths of 4 bytes, no base offset; the grid's descriptor in idat.
+        locations = {0x44, 0};
+        put(locations, uint64_t(tiles + 1), 2);
+        locations.insert(locations.end(), {0, 1, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 8});
+        for (int i = 0; i < tiles; ++i) {
+            const uint64_t id = uint64_t(i) + 2;
+            std::vector<uint8_t> info;
+            put(info, id, 2);
+            put(info, 0, 2);
+            info.insert(info.end(), hevc ? std::initializer_list<uint8_t>{'h', 'v', 'c', '1', 0}
+                                         : std::initializer_list<uint8_t>{'a', 'v', '0', '1', 0});
+            append(infos, fullBox("infe", 2, info));
+            put(associations, id, 2);
+            associations.insert(associations.end(), {2, 0x81, 2});
+            put(locations, id, 2);
+            locations.insert(locations.end(), {0, 0, 0, 0, 0, 1});
+            put(locations, dataAt, 4);
+            put(locations, withData ? image.data.size() : 0, 4);
+        }
+        for (int i = 0; i < columns * rows; ++i)
+            put(references, oneItem ? 2 : uint64_t(i) + 2, 2);
+        std::vector<uint8_t> grid = {0, 0, uint8_t(rows - 1), uint8_t(columns - 1)};
+        put(grid, uint64_t(columns * tileSide), 2);
+        put(grid, uint64_t(rows * tileSide), 2);
+        return fullBox(
+            "meta", 0,
+            joined({fullBox("hdlr", 0, {0, 0, 0, 0, 'p', 'i', 'c', 't', 0, 0, 0,
+                                        0, 0, 0, 0, 0,   0,   0,   0,   0, 0}),
+                    fullBox("pitm", 0, {0, 1}), fullBox("iinf", 0, infos),
+                    fullBox("iref", 0, box("dimg", references)),
+                    box("iprp",
+                        joined({box("ipco",
+                                    joined({image.configuration, spatialExtent(tileSide, tileSide),
+                                            spatialExtent(columns * tileSide, rows * tileSide)})),
+                                fullBox("ipma", 0, associations)})),
+                    fullBox("iloc", 1, locations), box("idat", grid)}));
+    };
+    const uint64_t dataAt = type.size() + meta(0).size() + 8;
+    return joined(
+        {type, meta(dataAt), box("mdat", withData ? image.data : std::vector<uint8_t>{})});
+}
+
+std::vector<uint8_t> avifSequence(int width, int height, Colour first, Colour second) {
+    avifEncoder* encoder = avifEncoderCreate();
+    encoder->speed = AVIF_SPEED_FASTEST;
+    encoder->timescale = 10;
+    for (const Colour colour : {first, second}) {
+        avifImage* image =
+            avifImageCreate(uint32_t(width), uint32_t(height), 8, AVIF_PIXEL_FORMAT_YUV444);
+        avifRGBImage rgb;
+        avifRGBImageSetDefaults(&rgb, image);
+        rgb.format = AVIF_RGB_FORMAT_RGB;
+        std::vector<uint8_t> pixels(size_t(width) * height * 3);
+        for (size_t i = 0; i < pixels.size(); i += 3) {
+            pixels[i] = uint8_t(colour.red);
+            pixels[i + 1] = uint8_t(colour.green);
+            pixels[i + 2] = uint8_t(colour.blue);
+        }
+        rgb.pixels = pixels.data();
+        rgb.rowBytes = uint32_t(width) * 3;
+        EXPECT_EQ(avifImageRGBToYUV(image, &rgb), AVIF_RESULT_OK);
+        EXPECT_EQ(avifEncoderAddImage(encoder, image, 1, AVIF_ADD_IMAGE_FLAG_NONE), AVIF_RESULT_OK);
+        avifImageDestroy(image);
+    }
+    avifRWData output = AVIF_DATA_EMPTY;
+    EXPECT_EQ(avifEncoderFinish(encoder, &output), AVIF_RESULT_OK);
+    std::vector<uint8_t> bytes(output.data, output.data + output.size);
+    avifRWDataFree(&output);
+    avifEncoderDestroy(encoder);
+    const auto meta = std::search(bytes.begin(), bytes.end(), "meta", "meta" + 4);
+    EXPECT_NE(meta, bytes.end());
+    std::memcpy(&*meta, "free", 4);
+    // Nor does its type box name the brand of still images any more.
+    const auto typeEnd = bytes.begin() + bigEndianAt(bytes, 0);
+    for (auto at = bytes.begin(); (at = std::search(at, typeEnd, "avif", "avif" + 4)) != typeEnd;)
+        std::memcpy(&*at, "avis", 4);
+    return bytes;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 struct Colour {
     int red, green, blue;
 };
+std::ostream& operator<<(std::ostream& out, Colour c);
 
 // The colour of each pixel of a picture, x to the right and y down from its top left.
 using Pixels = std::function<Colour(int x, int y)>;
@@ -53,8 +55,8 @@ Segment xmpSegment();
 // An RGB PNG, 8 bits a sample, with an iCCP chunk (where `profile` is not empty), an eXIf chunk
 // (where `exif` is not empty) and a gAMA chunk (where `gamma` is not 0).
 struct PngExtras {
-    std::vector<uint8_t> profile;
-    std::vector<uint8_t> exif;
+    std::vector<uint8_t> profile = {};
+    std::vector<uint8_t> exif = {};
     double gamma = 0;
 };
 std::vector<uint8_t> pngFile(int width, int height, const Pixels& pixels,
@@ -74,3 +76,24 @@ std::vector<uint8_t> heifFile(const std::string& format, int width, int height,
 // The same file with its type box naming only HEIF's generic brands (mif1 as its major one,
 // miaf), as a camera that follows the standard to the letter writes it.
 std::vector<uint8_t> withGenericBrands(std::vector<uint8_t> heif);
+
+// A HEIF file's one coded image as libheif wrote it: its codec's configuration box (hvcC or
+// av1C, whole) and its data.
+struct CodedImage {
+    std::vector<uint8_t> configuration;
+    std::vector<uint8_t> data;
+};
+CodedImage codedImage(const std::vector<uint8_t>& heif);
+
+// A HEIF file of a grid of columns x rows tiles, each declaring tileSide x tileSide (its ispe)
+// and all holding the one coded image (hvc1 for an hvcC configuration, av01 for av1C): a grid of
+// tiles that lie about their size where the image is larger. Where `withData` is false, the tiles
+// hold no data at all; where `oneItem` is true, the grid names one tile item for each of its
+// tiles.
+std::vector<uint8_t> heifGrid(const CodedImage& image, int columns, int rows, int tileSide,
+                              bool withData = true, bool oneItem = false);
+
+// An AVIF sequence of two frames, by libavif's encoder: the first of `first`'s colour, the
+// second of `second`'s; a track of frames only, the still image libavif writes beside it taken
+// out (its meta box made a free one), as some encoders write them.
+std::vector<uint8_t> avifSequence(int width, int height, Colour first, Colour second);

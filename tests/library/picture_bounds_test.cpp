@@ -3,6 +3,7 @@
 // carry, whose holes and padding after the picture must buy nothing. What a decode holds is
 // measured in a child process of its own, against the allowance for the bytes really read.
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include "made_pictures.h"
 #include "picture/decoded_pixels.h"
 #include "picture/picture.h"
 #include "scratch_folder.h"
@@ -99,19 +101,33 @@ std::vector<uint8_t> pngOfPictureBytes(uint32_t width, uint32_t height, uint64_t
 }
 
 // What a decode of the file came to, in a child process of its own: whether it decoded, the
-// reason where not, and the most memory it held beyond what the process held before it.
+// reason where not, the most memory it held beyond what the process held before it, and what
+// its libraries wrote on stderr.
 struct DecodeCost {
     bool decoded;
     std::string reason;
     uint64_t peakBytes;
+    std::string errorOutput;
 };
 
+std::string readAll(int fd) {
+    std::string text;
+    char buffer[512];
+    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, size_t(got));
+    close(fd);
+    return text;
+}
+
 DecodeCost decodeApart(const char* file) {
-    int pipeEnds[2];
+    int pipeEnds[2], errorEnds[2];
     EXPECT_EQ(pipe(pipeEnds), 0);
+    EXPECT_EQ(pipe(errorEnds), 0);
     const pid_t child = fork();
     if (child == 0) {
         close(pipeEnds[0]);
+        close(errorEnds[0]);
+        dup2(errorEnds[1], 2);
         rusage before{}, after{};
         getrusage(RUSAGE_SELF, &before);
         DecodedPicture picture{};
@@ -126,11 +142,9 @@ DecodeCost decodeApart(const char* file) {
         _exit(0);
     }
     close(pipeEnds[1]);
-    std::string answer;
-    char buffer[512];
-    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        answer.append(buffer, size_t(got));
-    close(pipeEnds[0]);
+    close(errorEnds[1]);
+    const std::string answer = readAll(pipeEnds[0]);
+    const std::string errorOutput = readAll(errorEnds[0]);
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status)) << "the decode ended the process";
@@ -138,7 +152,7 @@ DecodeCost decodeApart(const char* file) {
     unsigned long long peak = 0;
     int decoded = 0, consumed = 0;
     if (std::sscanf(answer.c_str(), "%d %llu %n", &decoded, &peak, &consumed) >= 2) {
-        cost = {decoded != 0, answer.substr(size_t(consumed)), peak};
+        cost = {decoded != 0, answer.substr(size_t(consumed)), peak, errorOutput};
     }
     return cost;
 }
@@ -192,19 +206,21 @@ TEST(SizeProducts, ThatWrapAreRefused) {
         PictureFailure failure{};
         EXPECT_FALSE(pixelsAllowed(sides.width, sides.height, uint64_t{1} << 40, failure));
         DecodedPicture picture{};
-        if (sides.width <= UINT32_MAX && sides.height <= UINT32_MAX)
+        if (sides.width <= UINT32_MAX && sides.height <= UINT32_MAX) {
             EXPECT_FALSE(
                 allocatePicture(uint32_t(sides.width), uint32_t(sides.height), picture, failure));
+        }
         EXPECT_EQ(picture.pixels, nullptr);
     }
 }
 
-// A file made to cost more than its bytes carry: its bytes, the bytes its decoder reads of them
-// (the allowance is for those), and the size a hole after it grows it to.
+// A file made to cost more than its bytes carry: its bytes (the allowance is for those), the
+// size a hole after it grows it to (0 for none), and what its reason says.
 struct HostileFile {
     const char* name;
     std::function<std::vector<uint8_t>()> bytes;
     uint64_t fileBytes;
+    const char* reason;
 };
 
 // A 16-bit, interlaced RGBA PNG of 16384 x 16384 whose few bytes of data end early.
@@ -294,12 +310,49 @@ std::vector<uint8_t> animatedWebpOfAHugeCanvas(uint32_t fileBytes) {
     return webp;
 }
 
+// The HEVC stream of a flat picture of side x side, as libheif's encoder writes it.
+CodedImage hevcOfSide(int side) {
+    return codedImage(heifFile("heic", side, side, flat({128, 128, 128})));
+}
+
+// A HEIC whose every spatial extent (ispe) declares 64 x 64, whatever its stream holds.
+std::vector<uint8_t> declaring64(std::vector<uint8_t> heic) {
+    const char mark[] = "ispe";
+    for (auto at = heic.begin(); (at = std::search(at, heic.end(), mark, mark + 4)) != heic.end();
+         at += 4) {
+        const size_t size = size_t(at - heic.begin()) + 8;
+        for (size_t i = 0; i < 8; ++i)
+            heic[size + i] = i % 4 == 3 ? 64 : 0;
+    }
+    return heic;
+}
+
 const HostileFile hostileFiles[] = {
-    {"png_16_bit_interlaced_16384_padded_to_8_mib", hugeInterlacedPng, 8 * mib},
-    {"gif_screen_of_16383_in_a_hole_of_8_mib", gifOfAHugeScreen, 8 * mib},
-    {"deflate_tiff_of_16384_padded_to_8_mib", tiffOfAHugePage, 8 * mib},
+    {"png_16_bit_interlaced_16384_padded_to_8_mib", hugeInterlacedPng, 8 * mib, "in only"},
+    {"gif_screen_of_16383_in_a_hole_of_8_mib", gifOfAHugeScreen, 8 * mib, "in only"},
+    {"deflate_tiff_of_16384_padded_to_8_mib", tiffOfAHugePage, 8 * mib, "in only"},
     {"animated_webp_canvas_of_16383_padded_to_8_mib",
-     [] { return animatedWebpOfAHugeCanvas(8 * mib); }, 8 * mib},
+     [] { return animatedWebpOfAHugeCanvas(8 * mib); }, 8 * mib, "in only"},
+    // Tiles that declare 64 x 64, each holding a larger picture, all the same bytes.
+    {"heic_grid_of_256_tiles_that_hold_more_than_they_declare",
+     [] { return heifGrid(hevcOfSide(256), 16, 16, 64); }, 0, "more than"},
+    {"heic_grid_of_4_tiles_of_2048_that_declare_64",
+     [] { return heifGrid(hevcOfSide(2048), 2, 2, 64); }, 0, "more than"},
+    {"heic_image_of_4096_that_declares_64",
+     [] {
+         return declaring64(heifFile("heic", 4096, 4096, flat({128, 128, 128})));
+     },
+     0, "more than"},
+    // One tile item of 64 x 64 that declares 1 x 1, named for each of 65280 tiles: libheif
+    // would start a thread for each.
+    {"heic_grid_of_65280_tiles_of_one_item",
+     [] { return heifGrid(hevcOfSide(64), 255, 256, 1, true, true); }, 0, "more than"},
+    // dav1d would say so on stderr.
+    {"avif_tile_without_data",
+     [] {
+         return heifGrid(codedImage(heifFile("avif", 64, 64, flat({0, 0, 0}))), 1, 1, 64, false);
+     },
+     0, "damaged"},
 };
 
 void PrintTo(const HostileFile& file, std::ostream* out) {
@@ -313,14 +366,14 @@ class HostileFiles : public ScratchFolder, public testing::WithParamInterface<Ho
 TEST_P(HostileFiles, CostNoMoreThanTheBytesTheirDecoderReads) {
     const HostileFile& c = GetParam();
     const std::vector<uint8_t> bytes = c.bytes();
-    writeWithHole("photo", bytes, c.fileBytes);
+    writeWithHole("photo", bytes, std::max<uint64_t>(c.fileBytes, bytes.size()));
     const DecodeCost cost = decodeApart("photo");
     EXPECT_FALSE(cost.decoded);
     EXPECT_LE(cost.peakBytes, allowance(bytes.size())) << cost.reason;
     // Refused for what the bytes before the hole carry, not for being damaged past it.
-    EXPECT_TRUE(cost.reason.find("in only") != std::string::npos ||
-                cost.reason.find("more than") != std::string::npos)
-        << cost.reason;
+    EXPECT_NE(cost.reason.find(c.reason), std::string::npos) << cost.reason;
+    // Whatever its libraries have to say of it is in the reason, nowhere else.
+    EXPECT_EQ(cost.errorOutput, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Library, HostileFiles, testing::ValuesIn(hostileFiles),

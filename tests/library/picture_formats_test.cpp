@@ -35,10 +35,6 @@ bool near(Colour a, Colour b) {
     return nearWithin(a, b, 24);
 }
 
-std::ostream& operator<<(std::ostream& out, Colour c) {
-    return out << "(" << c.red << ", " << c.green << ", " << c.blue << ")";
-}
-
 // A corpus file and what it shows at two places: its centre, and its top left corner.
 struct GoodFile {
     const char* file;
@@ -170,6 +166,8 @@ const MadeFile madeFiles[] = {
     {"avif_display_p3",
      [] { return heifFile("avif", 64, 48, flat(inProfile(green, displayP3Profile())), 12, 13); },
      green, green, 8},
+    // Its first frame, which libavif decodes: libheif takes only still images.
+    {"avif_sequence", [] { return avifSequence(64, 48, green, red); }, green, green, 8},
     {"heif_of_generic_brands",
      [] { return withGenericBrands(heifFile("heic", 64, 48, flat(green))); }, green, green, 6},
 };
