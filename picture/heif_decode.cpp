@@ -115,7 +115,8 @@ bool decodeHeif(int fd, uint64_t fileBytes, DecodedPicture& picture, PictureNote
     if (!sizeProduct(streams.pixels, 4, 1, streamBytes) ||
         streamBytes > pixelBytesAllowed(streams.codedBytes))
         return writeReason(failure,
-                           "its %u coded images hold %llu pixels, more than %llu bytes carry",
+                           "%u decodes of its coded images would hold %llu pixels, more than "
+                           "%llu bytes carry",
                            streams.images, (unsigned long long)streams.pixels,
                            (unsigned long long)streams.codedBytes);
     heif_context* context = heif_context_alloc();
