@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <webp/decode.h>
-#include <webp/encode.h>
 
 #include "made_pictures.h"
 #include "picture/picture.h"
@@ -30,22 +29,6 @@ Colour photoLike(int x, int y) {
     return {(x / 12 + grain) & 255, (y / 8 + grain) & 255, ((x + y) / 20 + grain) & 255};
 }
 
-std::vector<uint8_t> lossyWebp() {
-    std::vector<uint8_t> rgb(size_t(width) * height * 3);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const Colour c = photoLike(x, y);
-            uint8_t* to = rgb.data() + (size_t(y) * width + x) * 3;
-            to[0] = uint8_t(c.red), to[1] = uint8_t(c.green), to[2] = uint8_t(c.blue);
-        }
-    }
-    uint8_t* encoded = nullptr;
-    const size_t size = WebPEncodeRGB(rgb.data(), width, height, width * 3, 85, &encoded);
-    std::vector<uint8_t> bytes(encoded, encoded + size);
-    WebPFree(encoded);
-    return bytes;
-}
-
 // The files, written into a scratch folder once.
 const std::map<std::string, std::string>& files() {
     static const std::map<std::string, std::string> made = [] {
@@ -58,7 +41,7 @@ const std::map<std::string, std::string>& files() {
             {"jpeg", jpegFile(width, height, photo)},
             {"png", pngFile(width, height, photo)},
             {"png_adobe_rgb", pngFile(width, height, photo, {.profile = adobe})},
-            {"webp_lossy", lossyWebp()},
+            {"webp_lossy", webpFile(width, height, photo, {}, {}, 85)},
             {"webp_lossless", webpFile(width, height, photo)},
             {"heic", heifFile("heic", width, height, photo)},
             {"avif", heifFile("avif", width, height, photo)},

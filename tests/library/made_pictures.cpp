@@ -6,17 +6,31 @@
 #include <cstring>
 
 #include <avif/avif.h>
-#include <jpeglib.h>
 #include <lcms2.h>
 #include <libheif/heif.h>
 #include <png.h>
+#include <turbojpeg.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
 
 #include <gtest/gtest.h>
 
+#include "tools/jpeg_writer/jpeg_writer.h"
+
 std::ostream& operator<<(std::ostream& out, Colour c) {
     return out << "(" << c.red << ", " << c.green << ", " << c.blue << ")";
+}
+
+std::vector<uint8_t> rgbRows(int width, int height, const Pixels& pixels) {
+    std::vector<uint8_t> rgb(size_t(width) * height * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Colour c = pixels(x, y);
+            uint8_t* to = rgb.data() + (size_t(y) * width + x) * 3;
+            to[0] = uint8_t(c.red), to[1] = uint8_t(c.green), to[2] = uint8_t(c.blue);
+        }
+    }
+    return rgb;
 }
 
 Pixels flat(Colour colour) {
@@ -85,49 +99,25 @@ std::vector<uint8_t> displayP3Profile() {
 
 std::vector<uint8_t> jpegFile(int width, int height, const Pixels& pixels,
                               const std::vector<Segment>& segments) {
-    jpeg_compress_struct encoder;
-    jpeg_error_mgr errors;
-    encoder.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&encoder);
-    unsigned char* out = nullptr;
-    unsigned long outBytes = 0;
-    jpeg_mem_dest(&encoder, &out, &outBytes);
-    encoder.image_width = JDIMENSION(width);
-    encoder.image_height = JDIMENSION(height);
-    encoder.input_components = 3;
-    encoder.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&encoder);
-    jpeg_set_quality(&encoder, 95, TRUE);
-    for (int c = 0; c < 3; ++c)
-        encoder.comp_info[c].h_samp_factor = encoder.comp_info[c].v_samp_factor = 1;
-    encoder.write_JFIF_header = FALSE;
-    jpeg_start_compress(&encoder, TRUE);
-    for (const Segment& segment : segments)
-        jpeg_write_marker(&encoder, segment.marker, segment.payload.data(),
-                          unsigned(segment.payload.size()));
-    std::vector<uint8_t> row(size_t(width) * 3);
-    while (encoder.next_scanline < encoder.image_height) {
-        for (int x = 0; x < width; ++x) {
-            const Colour c = pixels(x, int(encoder.next_scanline));
-            row[size_t(x) * 3] = uint8_t(c.red);
-            row[size_t(x) * 3 + 1] = uint8_t(c.green);
-            row[size_t(x) * 3 + 2] = uint8_t(c.blue);
-        }
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&encoder, rows, 1);
+    std::vector<uint8_t> jpeg =
+        encodeJpeg(rgbRows(width, height, pixels).data(), width, height, TJPF_RGB, TJSAMP_444, 95);
+    // Each segment after the start marker: FF, its code, its length (itself included), payload.
+    std::vector<uint8_t> markers;
+    for (const Segment& segment : segments) {
+        const size_t length = segment.payload.size() + 2;
+        markers.insert(markers.end(),
+                       {0xFF, uint8_t(segment.marker), uint8_t(length >> 8), uint8_t(length)});
+        markers.insert(markers.end(), segment.payload.begin(), segment.payload.end());
     }
-    jpeg_finish_compress(&encoder);
-    jpeg_destroy_compress(&encoder);
-    std::vector<uint8_t> bytes(out, out + outBytes);
-    std::free(out);
-    return bytes;
+    jpeg.insert(jpeg.begin() + 2, markers.begin(), markers.end());
+    return jpeg;
 }
 
 std::vector<Segment> iccSegments(const std::vector<uint8_t>& profile, size_t pieceBytes) {
     std::vector<Segment> segments;
     const size_t pieces = (profile.size() + pieceBytes - 1) / pieceBytes;
     for (size_t i = 0; i < pieces; ++i) {
-        Segment segment{JPEG_APP0 + 2,
+        Segment segment{0xE2,
                         {'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0, uint8_t(i + 1),
                          uint8_t(pieces)}};
         const auto from = profile.begin() + ptrdiff_t(i * pieceBytes);
@@ -139,11 +129,18 @@ std::vector<Segment> iccSegments(const std::vector<uint8_t>& profile, size_t pie
     return segments;
 }
 
+Segment exifSegment(int orientation) {
+    Segment segment{0xE1, {'E', 'x', 'i', 'f', 0, 0}};
+    const std::vector<uint8_t> block = exifBlock(orientation);
+    segment.payload.insert(segment.payload.end(), block.begin(), block.end());
+    return segment;
+}
+
 Segment xmpSegment() {
     const char packet[] = "http://ns.adobe.com/xap/1.0/\0<x:xmpmeta xmlns:x='adobe:ns:meta/'>"
                           "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'/>"
                           "</x:xmpmeta>";
-    return {JPEG_APP0 + 1, {packet, packet + sizeof packet - 1}};
+    return {0xE1, {packet, packet + sizeof packet - 1}};
 }
 
 namespace {
@@ -194,18 +191,14 @@ std::vector<uint8_t> pngFile(int width, int height, const Pixels& pixels, const 
 }
 
 std::vector<uint8_t> webpFile(int width, int height, const Pixels& pixels,
-                              const std::vector<uint8_t>& exif,
-                              const std::vector<uint8_t>& profile) {
-    std::vector<uint8_t> rgb(size_t(width) * height * 3);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const Colour c = pixels(x, y);
-            uint8_t* to = rgb.data() + (size_t(y) * width + x) * 3;
-            to[0] = uint8_t(c.red), to[1] = uint8_t(c.green), to[2] = uint8_t(c.blue);
-        }
-    }
+                              const std::vector<uint8_t>& exif, const std::vector<uint8_t>& profile,
+                              int lossyQuality) {
+    const std::vector<uint8_t> rgb = rgbRows(width, height, pixels);
     uint8_t* encoded = nullptr;
-    const size_t size = WebPEncodeLosslessRGB(rgb.data(), width, height, width * 3, &encoded);
+    const size_t size =
+        lossyQuality > 0
+            ? WebPEncodeRGB(rgb.data(), width, height, width * 3, float(lossyQuality), &encoded)
+            : WebPEncodeLosslessRGB(rgb.data(), width, height, width * 3, &encoded);
     WebPMux* mux = WebPMuxNew();
     const WebPData image{encoded, size};
     WebPMuxSetImage(mux, &image, 1);

@@ -18,6 +18,9 @@ std::ostream& operator<<(std::ostream& out, Colour c);
 // The colour of each pixel of a picture, x to the right and y down from its top left.
 using Pixels = std::function<Colour(int x, int y)>;
 
+// The picture's pixels as rows of red, green, blue bytes, back to back.
+std::vector<uint8_t> rgbRows(int width, int height, const Pixels& pixels);
+
 // A picture of one colour.
 Pixels flat(Colour colour);
 
@@ -37,8 +40,8 @@ Colour inProfile(Colour srgb, const std::vector<uint8_t>& profile);
 // An ICC profile of Display P3: its primaries, D65 white, sRGB's curve, as phones write it.
 std::vector<uint8_t> displayP3Profile();
 
-// A baseline JPEG at quality 95, 4:4:4, with these application segments after its start marker
-// (each a marker code, 0xE1 for APP1, and its payload).
+// A baseline JPEG at quality 95, 4:4:4 (by TurboJPEG), with these application segments just
+// after its start marker (each a marker code, 0xE1 for APP1, and its payload).
 struct Segment {
     int marker;
     std::vector<uint8_t> payload;
@@ -48,6 +51,9 @@ std::vector<uint8_t> jpegFile(int width, int height, const Pixels& pixels,
 
 // The APP2 segments that carry an ICC profile, in numbered pieces of at most `pieceBytes`.
 std::vector<Segment> iccSegments(const std::vector<uint8_t>& profile, size_t pieceBytes = 65519);
+
+// An EXIF APP1 segment holding the orientation.
+Segment exifSegment(int orientation);
 
 // An XMP packet's APP1 segment.
 Segment xmpSegment();
@@ -62,10 +68,10 @@ struct PngExtras {
 std::vector<uint8_t> pngFile(int width, int height, const Pixels& pixels,
                              const PngExtras& extras = {});
 
-// A lossless WebP with EXIF and ICCP chunks where given.
+// A WebP, lossless or of that lossy quality, with EXIF and ICCP chunks where given.
 std::vector<uint8_t> webpFile(int width, int height, const Pixels& pixels,
                               const std::vector<uint8_t>& exif = {},
-                              const std::vector<uint8_t>& profile = {});
+                              const std::vector<uint8_t>& profile = {}, int lossyQuality = 0);
 
 // A HEIF file by libheif's encoder for `format` ("heic" for HEVC, "avif" for AV1) at quality 90,
 // with nclx colours of these H.273 code points, or with an ICC profile where one is given.

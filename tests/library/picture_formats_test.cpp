@@ -111,13 +111,7 @@ const MadeFile madeFiles[] = {
     // XMP's APP1 segment before EXIF's, as editors write them.
     {"jpeg_xmp_before_exif",
      [] {
-         return jpegFile(32, 48, sideways,
-                         {xmpSegment(), {0xE1, [] {
-                                             std::vector<uint8_t> exif = {'E', 'x', 'i', 'f', 0, 0};
-                                             const auto block = exifBlock(6);
-                                             exif.insert(exif.end(), block.begin(), block.end());
-                                             return exif;
-                                         }()}});
+         return jpegFile(32, 48, sideways, {xmpSegment(), exifSegment(6)});
      },
      blue, red, 24},
     {"png_exif", [] { return pngFile(32, 48, sideways, {.exif = exifBlock(6)}); }, blue, red, 0},
