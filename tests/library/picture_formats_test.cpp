@@ -160,6 +160,22 @@ const MadeFile madeFiles[] = {
     {"avif_display_p3",
      [] { return heifFile("avif", 64, 48, flat(inProfile(green, displayP3Profile())), 12, 13); },
      green, green, 8},
+    // HDR: BT.2100's reference white (203 cd/m2, PQ's 149 of 255, HLG's 75 %) shown bright, as
+    // the sRGB white it stands for is, brought under the highlights above it.
+    {"avif_pq_reference_white",
+     [] {
+         return heifFile("avif", 64, 48, flat({149, 149, 149}), 9, 16);
+     },
+     {242, 242, 242},
+     {242, 242, 242},
+     10},
+    {"avif_hlg_reference_white",
+     [] {
+         return heifFile("avif", 64, 48, flat({191, 191, 191}), 9, 18);
+     },
+     {242, 242, 242},
+     {242, 242, 242},
+     10},
     // Its first frame, which libavif decodes: libheif takes only still images.
     {"avif_sequence", [] { return avifSequence(64, 48, green, red); }, green, green, 8},
     {"heif_of_generic_brands",
