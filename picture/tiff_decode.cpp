@@ -1,12 +1,16 @@
 // TIFF files through libtiff, read from the file as it goes: the first directory (page) only,
 // through libtiff's RGBA reader, which takes every photometric kind it knows (RGB, grey, palette,
-// CMYK, YCbCr, with or without alpha) in strips or tiles.
+// CMYK, YCbCr, with or without alpha) in strips or tiles; samples of 32 bits, which it does not
+// take, row by row here.
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
+#include <vector>
 
 #include <sys/types.h>
 #include <tiffio.h>
@@ -122,6 +126,61 @@ uint64_t pageBytes(TIFF* tiff, uint64_t fileBytes) {
     return std::min(bytes, fileBytes);
 }
 
+// Samples of 32 bits, whole numbers or floating point, of grey or RGB in strips, which libtiff's
+// RGBA reader does not take: scientific and HDR pictures.
+bool hasWideSamples(TIFF* tiff) {
+    uint16_t bits = 0, samples = 1, planar = PLANARCONFIG_CONTIG, photometric = 0;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
+    return bits == 32 && !TIFFIsTiled(tiff) && planar == PLANARCONFIG_CONTIG &&
+           ((photometric == PHOTOMETRIC_RGB && samples >= 3) ||
+            (photometric == PHOTOMETRIC_MINISBLACK && samples >= 1));
+}
+
+// A sample of 32 bits to 8: the top byte of a whole number; a floating-point one, light from 0
+// to 1, as sRGB encodes it.
+uint8_t eightBits(const uint8_t* sample, bool floating) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, sample, 4);
+    if (!floating)
+        return uint8_t(bits >> 24);
+    float light = 0;
+    std::memcpy(&light, &bits, 4);
+    const double clamped = std::isfinite(light) ? std::clamp<double>(light, 0, 1) : 0;
+    const double encoded =
+        clamped <= 0.0031308 ? 12.92 * clamped : 1.055 * std::pow(clamped, 1 / 2.4) - 0.055;
+    return uint8_t(encoded * 255 + 0.5);
+}
+
+// The rows of a picture of wide samples, as stored, packed as libtiff's RGBA reader packs its
+// pixels (red in the lowest byte), opaque.
+bool readWideSamples(TIFF* tiff, DecodedPicture& picture) {
+    uint16_t samples = 1, format = SAMPLEFORMAT_UINT;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
+    const bool floating = format == SAMPLEFORMAT_IEEEFP;
+    const bool grey = samples < 3;
+    std::vector<uint8_t> row(size_t(TIFFScanlineSize64(tiff)));
+    if (row.size() < size_t(picture.width) * samples * 4)
+        return false;
+    for (uint32_t y = 0; y < picture.height; ++y) {
+        if (TIFFReadScanline(tiff, row.data(), y, 0) < 0)
+            return false;
+        auto* to = reinterpret_cast<uint32_t*>(const_cast<uint8_t*>(picture.pixels) +
+                                               size_t(y) * picture.pitch);
+        for (uint32_t x = 0; x < picture.width; ++x) {
+            const uint8_t* pixel = row.data() + size_t(x) * samples * 4;
+            const uint32_t red = eightBits(pixel, floating);
+            const uint32_t green = grey ? red : eightBits(pixel + 4, floating);
+            const uint32_t blue = grey ? red : eightBits(pixel + 8, floating);
+            to[x] = red | green << 8 | blue << 16 | 0xFF000000u;
+        }
+    }
+    return true;
+}
+
 // The first directory's pixels in `picture`, as stored, in libtiff's packing (TIFFGetR and the
 // others; alpha already multiplied in), its orientation and its ICC profile.
 bool readPixels(TIFF* tiff, uint64_t fileBytes, DecodedPicture& picture, PictureNotes& notes,
@@ -157,6 +216,8 @@ bool readPixels(TIFF* tiff, uint64_t fileBytes, DecodedPicture& picture, Picture
     // same code as for JPEG, which also turns by a quarter (libtiff only mirrors).
     notes.orientation = orientationOf(stored);
     auto* pixels = reinterpret_cast<uint32_t*>(const_cast<uint8_t*>(picture.pixels));
+    if (hasWideSamples(tiff))
+        return readWideSamples(tiff, picture);
     return TIFFReadRGBAImageOriented(tiff, width, height, pixels, int(notes.orientation), 1) != 0;
 }
 

@@ -1,19 +1,24 @@
 #include "made_pictures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include <avif/avif.h>
 #include <lcms2.h>
 #include <libheif/heif.h>
 #include <png.h>
+#include <tiffio.h>
 #include <turbojpeg.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "tools/jpeg_writer/jpeg_writer.h"
 
@@ -217,6 +222,40 @@ std::vector<uint8_t> webpFile(int width, int height, const Pixels& pixels,
     WebPDataClear(&assembled);
     WebPMuxDelete(mux);
     WebPFree(encoded);
+    return bytes;
+}
+
+std::vector<uint8_t> wideTiffFile(int width, int height, const Pixels& pixels, bool floating) {
+    char path[] = "/tmp/ovelin-made-tiff-XXXXXX";
+    close(mkstemp(path));
+    TIFF* tiff = TIFFOpen(path, "w");
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 32);
+    TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, floating ? SAMPLEFORMAT_IEEEFP : SAMPLEFORMAT_UINT);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, height);
+    const std::vector<uint8_t> rgb = rgbRows(width, height, pixels);
+    std::vector<uint32_t> row(size_t(width) * 3);
+    for (int y = 0; y < height; ++y) {
+        for (size_t i = 0; i < row.size(); ++i) {
+            const uint8_t value = rgb[size_t(y) * row.size() + i];
+            const double encoded = value / 255.0;
+            const float light = float(
+                encoded <= 0.04045 ? encoded / 12.92 : std::pow((encoded + 0.055) / 1.055, 2.4));
+            if (floating)
+                std::memcpy(&row[i], &light, 4);
+            else
+                row[i] = uint32_t(value) << 24 | 0x808080u;
+        }
+        TIFFWriteScanline(tiff, row.data(), uint32_t(y), 0);
+    }
+    TIFFClose(tiff);
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    unlink(path);
     return bytes;
 }
 

@@ -73,6 +73,10 @@ std::vector<uint8_t> webpFile(int width, int height, const Pixels& pixels,
                               const std::vector<uint8_t>& exif = {},
                               const std::vector<uint8_t>& profile = {}, int lossyQuality = 0);
 
+// An RGB TIFF of 32-bit samples by libtiff, in one strip: whole numbers (the colour's 8 bits at
+// the top), or floating point (light from 0 to 1, which sRGB's curve encodes as the colour).
+std::vector<uint8_t> wideTiffFile(int width, int height, const Pixels& pixels, bool floating);
+
 // A HEIF file by libheif's encoder for `format` ("heic" for HEVC, "avif" for AV1) at quality 90,
 // with nclx colours of these H.273 code points, or with an ICC profile where one is given.
 std::vector<uint8_t> heifFile(const std::string& format, int width, int height,

@@ -160,6 +160,11 @@ const MadeFile madeFiles[] = {
     {"avif_display_p3",
      [] { return heifFile("avif", 64, 48, flat(inProfile(green, displayP3Profile())), 12, 13); },
      green, green, 8},
+    // Samples of 32 bits, which libtiff's RGBA reader does not take.
+    {"tiff_of_32_bit_whole_numbers", [] { return wideTiffFile(64, 48, flat(green), false); }, green,
+     green, 0},
+    {"tiff_of_32_bit_floating_point", [] { return wideTiffFile(64, 48, flat(green), true); }, green,
+     green, 1},
     // HDR: BT.2100's reference white (203 cd/m2, PQ's 149 of 255, HLG's 75 %) shown bright, as
     // the sRGB white it stands for is, brought under the highlights above it.
     {"avif_pq_reference_white",
