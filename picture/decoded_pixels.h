@@ -5,11 +5,12 @@
 
 #include "picture/picture.h"
 
-// What every decoder but JPEG's shares: the bound on the pixels a file may make it hold, the
-// pixels it hands over, and how a picture with transparency is made opaque.
+// What the decoders share: the bound on the pixels a file may make a decoder hold (every decoder
+// but JPEG's, which counts its own), the pixels it hands over, how a picture with transparency is
+// made opaque, and how a failure is told.
 
-// The pixel bytes a decode may hold for a file of `fileBytes` bytes: 32 MiB whatever the size
-// (an 8 MP picture), and 128 bytes more for each byte of the file, at most 1 GiB. A real picture
+// The pixel bytes a decode may hold for `fileBytes` bytes read of a file: 32 MiB whatever the size
+// (an 8 MP picture), and 128 bytes more for each byte, at most 1 GiB. A real picture
 // compresses far less than that (a flat screenshot, the most compressible, about 100 to 1 in
 // PNG); a file that declares more is a bomb. These decoders go through each pixel a fixed number
 // of times, so the bound on memory is a bound on work too.

@@ -20,7 +20,7 @@ struct PictureNotes {
 // short, of a kind its library does not take) or whose declared size the bytes its decoder reads
 // to the end of the picture cannot carry (pixelBytesAllowed): padding or a hole after the picture
 // buys nothing. None of them ever ends the process, lets its library do so, or lets it write on
-// stderr.
+// stderr, but dav1d under HEIF's and AVIF's decoders, below.
 
 // PNG through libpng: every colour type and depth, transparency laid over black; the orientation
 // of its eXIf chunk, its colours from iCCP, else sRGB, else gAMA and cHRM.
@@ -37,6 +37,9 @@ bool decodeWebp(int fd, uint64_t fileBytes, ShownSize shown, DecodedPicture& pic
 // HEIF (HEIC), AVIF and their other brands through libheif: the primary image, turned and
 // mirrored as the file says (its EXIF is not applied on top), its colours from its colr property;
 // of an image sequence that has no primary image (AVIF's), the first frame through libavif.
+// dav1d, their AV1 decoder, prints what it finds wrong in a stream on stderr itself (its logger
+// is set inside libheif and libavif, which take no other); the input that makes it do so where no
+// stream is damaged, an image without data, is refused before it gets there.
 bool decodeHeif(int fd, uint64_t fileBytes, DecodedPicture& picture, PictureNotes& notes,
                 PictureFailure& failure);
 
