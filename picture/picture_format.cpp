@@ -5,15 +5,17 @@
 
 #include <unistd.h>
 
+#include <libheif/heif.h>
+
 namespace {
 
 // Whether an ISO media file's type box names a brand of still images or image sequences, as its
 // major brand or among its compatible ones: HEIF's generic ones (mif1, mif2, msf1) and those of
 // its codecs (heic, heix, avif, avis, ...). A video's brands (isom, mp42) name none.
 bool namesImageBrand(const uint8_t* head, size_t length) {
-    static const char* const brands[] = {"mif1", "mif2", "msf1", "heic", "heix", "heim",
-                                         "heis", "hevc", "hevx", "hevm", "hevs", "avif",
-                                         "avis", "avio", "jpeg", "jpgs"};
+    static const char* const brands[] = {"mif1", "mif2", "msf1", "miaf", "heic", "heix",
+                                         "heim", "heis", "hevc", "hevx", "hevm", "hevs",
+                                         "avif", "avis", "avio", "jpeg", "jpgs"};
     if (length < 16 || std::memcmp(head + 4, "ftyp", 4) != 0)
         return false;
     const size_t box = std::min<size_t>(length, size_t(head[0]) << 24 | size_t(head[1]) << 16 |
@@ -53,9 +55,11 @@ PictureFormat pictureFormat(int fd) {
         if (version == 42 || version == 43)
             return PictureFormat::Tiff;
     }
-    // An ISO media file of an image brand; whether libheif (or, for a sequence, libavif) reads
-    // it is for the decode to say.
-    if (namesImageBrand(head, length))
+    // An ISO media file of an image brand, or of one libheif knows; whether libheif (or, for a
+    // sequence, libavif) reads it is for the decode to say.
+    const heif_filetype_result heif = heif_check_filetype(head, int(length));
+    if (namesImageBrand(head, length) || heif == heif_filetype_yes_supported ||
+        heif == heif_filetype_yes_unsupported)
         return PictureFormat::Heif;
     return PictureFormat::Unknown;
 }

@@ -31,11 +31,16 @@ void PrintTo(const Published& published, std::ostream* out) {
     *out << published.name;
 }
 
-class MonitorColourProfile : public testing::TestWithParam<Published> {};
+// The display is opened once for the process, as the program does.
+class MonitorColourProfile : public testing::TestWithParam<Published> {
+  protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(openDisplay());
+    }
+};
 
 TEST_P(MonitorColourProfile, IsTheRootWindowsIccProfileWithinItsBound) {
     const Published& c = GetParam();
-    ASSERT_TRUE(openDisplay());
     Display* other = XOpenDisplay(nullptr);
     ASSERT_NE(other, nullptr);
     const Atom name = XInternAtom(other, "_ICC_PROFILE", False);
