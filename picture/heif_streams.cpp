@@ -401,14 +401,15 @@ bool readHeifStreams(const uint8_t* file, size_t length, HeifStreams& streams,
         }
         if (pixels == 0)
             return writeReason(failure, "a coded image of item %u declares no size", id);
-        // Once as itself, once more for each time a grid names it; each decode costs a
-        // decoder's setup, about what a small picture's pixels cost, besides its own pixels.
-        const uint64_t decodes = uint64_t(item.usedAsTile) + 1;
+        // Each time a grid names it, or once where none does (the primary image, a thumbnail);
+        // each decode costs a decoder's setup, about what a small picture's pixels cost,
+        // besides its own pixels.
+        const uint64_t decodes = std::max<uint64_t>(item.usedAsTile, 1);
         size_t cost = 0;
         if (!sizeProduct(std::max(pixels, minPixelsADecode), decodes, 1, cost) ||
             __builtin_add_overflow(streams.pixels, cost, &streams.pixels))
             streams.pixels = UINT64_MAX;
-        streams.images += item.usedAsTile;
+        streams.images += uint32_t(decodes - 1); // the item itself is counted above
     }
     // Tiles may share their data: the file holds it once.
     streams.codedBytes = std::min<uint64_t>(coded, length);

@@ -183,6 +183,10 @@ const MadeFile madeFiles[] = {
      10},
     // Its first frame, which libavif decodes: libheif takes only still images.
     {"avif_sequence", [] { return avifSequence(64, 48, green, red); }, green, green, 8},
+    // A grid, as phones write their photos: each tile decoded once, its stream's size as declared.
+    {"heic_grid_of_48_tiles",
+     [] { return heifGrid(codedImage(heifFile("heic", 384, 384, flat(green))), 8, 6, 384); }, green,
+     green, 8},
     {"heif_of_generic_brands",
      [] { return withGenericBrands(heifFile("heic", 64, 48, flat(green))); }, green, green, 6},
 };
