@@ -14,8 +14,14 @@ bool avifDid(avifResult result, const char* what, PictureFailure& failure) {
 bool decodeFirstFrame(avifDecoder* decoder, const std::vector<uint8_t>& bytes,
                       DecodedPicture& picture, PictureNotes& notes, PictureFailure& failure) {
     if (!avifDid(avifDecoderSetIOMemory(decoder, bytes.data(), bytes.size()),
-                 "damaged or cut short", failure) ||
-        !avifDid(avifDecoderParse(decoder), "damaged or cut short", failure))
+                 "damaged or cut short", failure))
+        return false;
+    // libavif takes only AV1: an HEVC sequence with no still image (msf1, hevc) is not damaged,
+    // but no library here decodes its frames.
+    const avifResult parsed = avifDecoderParse(decoder);
+    if (parsed == AVIF_RESULT_INVALID_FTYP)
+        return writeReason(failure, "an image sequence with no still image, not of AV1 frames");
+    if (!avifDid(parsed, "damaged or cut short", failure))
         return false;
     avifExtent extent{};
     const avifImage* image = decoder->image;

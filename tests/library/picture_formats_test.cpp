@@ -368,6 +368,18 @@ const BadFile badFiles[] = {
     // Small, in one tile of 256 MiB.
     {"tiff_declaring_a_16384x16384_tile", [] { return plainTiff(64, 48, 48, 16384); },
      "declares 1 x 268435456 bytes of samples in only", false},
+    // A sequence whose type box names HEVC's brand, not AV1's: none of the libraries decodes it.
+    {"sequence_of_hevc_without_a_still",
+     [] {
+         std::vector<uint8_t> bytes = avifSequence(64, 48, {0, 200, 0}, {255, 0, 0});
+         const auto typeEnd = bytes.begin() + bytes[3]; // the type box's size, under 256
+
+         for (auto at = bytes.begin();
+              (at = std::search(at, typeEnd, "avis", "avis" + 4)) != typeEnd;)
+             std::memcpy(&*at, "hevc", 4);
+         return bytes;
+     },
+     "an image sequence with no still image", false},
     {"text", [] { return text("notes of a trip\n"); }, "not a picture", true},
     {"sidecar", [] { return text("<x:xmpmeta xmlns:x='adobe:ns:meta/'/>"); }, "not a picture",
      true},
