@@ -19,8 +19,8 @@ pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
 # A photo's caption: the system's sans font, found by fontconfig and drawn by FreeType.
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
-# The other picture libraries (pixman, libpng, libwebp, libheif, giflib, libtiff), with the
-# decoder's sources; libpng writes the icon files too.
+# The other picture libraries (pixman, libpng, libwebp, libheif and libavif, giflib, libtiff,
+# Little CMS), with the decoder's sources; libpng writes the icon files too.
 include(${CMAKE_CURRENT_LIST_DIR}/picture_library.cmake)
 # TurboJPEG's encoder and the other writers of picture files.
 include(${CMAKE_CURRENT_LIST_DIR}/picture_writers.cmake)
@@ -33,6 +33,8 @@ if(BUILD_TESTING)
   find_package(GTest REQUIRED)
   # Mesa's software renderer offscreen; GLU comes from OpenGL::GLU, after it.
   pkg_check_modules(OSMESA REQUIRED IMPORTED_TARGET osmesa)
+  # zlib, which the tests' hand-made PNG chunks are compressed with.
+  pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 endif()
 if(OVELIN_BENCHMARKS)
   find_package(benchmark REQUIRED)

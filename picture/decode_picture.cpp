@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include <unistd.h>
 
+#include "picture/colour_profile.h"
 #include "picture/decoded_pixels.h"
 #include "picture/exif_orientation.h"
 #include "picture/format_decoders.h"
@@ -41,25 +40,19 @@ uint32_t textureSide(uint32_t side, double laidOut, uint32_t largest, TextureSid
     return sides == TextureSides::AsLaidOut ? wanted : uploadSide(wanted);
 }
 
-// What could not be done to the picture, which is let go.
-bool failTo(PictureFailure& failure, DecodedPicture& picture, const char* what, uint32_t width,
-            uint32_t height) {
-    std::snprintf(failure.reason, sizeof failure.reason, "cannot be %s to %u x %u", what, width,
-                  height);
-    releasePicture(picture);
-    return false;
-}
-
 // Resizes the picture to width x height, rows back to back.
 bool resize(DecodedPicture& picture, uint32_t width, uint32_t height, PictureFailure& failure) {
-    auto* pixels = static_cast<uint8_t*>(std::malloc(size_t(width) * height * 4));
-    if (!pixels || !resizePicture(picture.pixels, picture.width, picture.height, picture.pitch,
-                                  pixels, width, height)) {
-        std::free(pixels);
-        return failTo(failure, picture, "resized", width, height);
-    }
+    DecodedPicture resized{};
+    const bool made = allocatePicture(width, height, resized, failure) &&
+                      (resizePicture(picture.pixels, picture.width, picture.height, picture.pitch,
+                                     const_cast<uint8_t*>(resized.pixels), width, height) ||
+                       writeReason(failure, "cannot be resized to %u x %u", width, height));
     releasePicture(picture);
-    picture = {width, height, width * 4, pixels, pixels};
+    if (!made) {
+        releasePicture(resized);
+        return false;
+    }
+    picture = resized;
     return true;
 }
 
@@ -73,22 +66,24 @@ bool turnUpright(DecodedPicture& picture, Orientation orientation, PictureFailur
         ptrdiff_t first, alongRow, downColumn;
     };
     const Steps steps[] = {
-        {0, 1, pitch},                      // upright
-        {lastColumn, -1, pitch},            // mirroredLeftToRight
-        {lastRow + lastColumn, -1, -pitch}, // halfTurn
-        {lastRow, 1, -pitch},               // mirroredTopToBottom
-        {0, pitch, 1},                      // mirroredOnTheDiagonal
-        {lastRow, -pitch, 1},               // quarterTurnClockwise
-        {lastRow + lastColumn, -pitch, -1}, // mirroredOnTheOtherDiagonal
-        {lastColumn, pitch, -1},            // quarterTurnAnticlockwise
+        {0, 1, pitch},                      // Upright
+        {lastColumn, -1, pitch},            // MirroredLeftToRight
+        {lastRow + lastColumn, -1, -pitch}, // HalfTurn
+        {lastRow, 1, -pitch},               // MirroredTopToBottom
+        {0, pitch, 1},                      // MirroredOnTheDiagonal
+        {lastRow, -pitch, 1},               // QuarterTurnClockwise
+        {lastRow + lastColumn, -pitch, -1}, // MirroredOnTheOtherDiagonal
+        {lastColumn, pitch, -1},            // QuarterTurnAnticlockwise
     };
-    const Steps& step = steps[orientation - 1];
+    const Steps& step = steps[int(orientation) - 1];
     const uint32_t width = swapsSides(orientation) ? picture.height : picture.width;
     const uint32_t height = swapsSides(orientation) ? picture.width : picture.height;
-    auto* pixels = static_cast<uint32_t*>(std::malloc(size_t(width) * height * 4));
-    if (!pixels) {
-        return failTo(failure, picture, "turned upright at", width, height);
+    DecodedPicture turned{};
+    if (!allocatePicture(width, height, turned, failure)) {
+        releasePicture(picture);
+        return false;
     }
+    auto* pixels = reinterpret_cast<uint32_t*>(const_cast<uint8_t*>(turned.pixels));
     const auto* stored = reinterpret_cast<const uint32_t*>(picture.pixels);
     for (uint32_t y = 0; y < height; ++y) {
         const uint32_t* from = stored + step.first + ptrdiff_t(y) * step.downColumn;
@@ -98,31 +93,30 @@ bool turnUpright(DecodedPicture& picture, Orientation orientation, PictureFailur
         }
     }
     releasePicture(picture);
-    picture = {width, height, width * 4, reinterpret_cast<uint8_t*>(pixels), pixels};
+    picture = turned;
     return true;
 }
 
 bool decodeStored(int fd, uint64_t fileBytes, ShownSize shown, DecodedPicture& picture,
-                  Orientation& orientation, PictureFailure& failure) {
-    orientation = upright;
+                  PictureNotes& notes, PictureFailure& failure) {
     switch (pictureFormat(fd)) {
     case PictureFormat::Jpeg:
-        return decodeJpeg(fd, fileBytes, shown, picture, orientation, failure);
+        return decodeJpeg(fd, fileBytes, shown, picture, notes, failure);
     case PictureFormat::Png:
-        return decodePng(fd, fileBytes, picture, failure);
+        return decodePng(fd, fileBytes, picture, notes, failure);
     case PictureFormat::Webp:
-        return decodeWebp(fd, fileBytes, picture, failure);
+        return decodeWebp(fd, fileBytes, shown, picture, notes, failure);
     case PictureFormat::Heif:
-        return decodeHeif(fd, fileBytes, picture, failure);
+        return decodeHeif(fd, fileBytes, picture, notes, failure);
     case PictureFormat::Gif:
         return decodeGif(fd, fileBytes, picture, failure);
     case PictureFormat::Tiff:
-        return decodeTiff(fd, fileBytes, picture, orientation, failure);
+        return decodeTiff(fd, fileBytes, picture, notes, failure);
     case PictureFormat::Unknown:
         break;
     }
     failure.notAPicture = true;
-    return failBecause(failure, "not a picture (JPEG, PNG, WebP, HEIF, AVIF, GIF or TIFF)");
+    return writeReason(failure, "not a picture (JPEG, PNG, WebP, HEIF, AVIF, GIF or TIFF)");
 }
 
 } // namespace
@@ -134,8 +128,8 @@ bool decodePicture(const char* fileName, ShownSize shown, DecodedPicture& pictur
     if (fd < 0) {
         return false;
     }
-    Orientation orientation = upright;
-    bool decoded = decodeStored(fd, fileBytes, shown, picture, orientation, failure);
+    PictureNotes notes;
+    bool decoded = decodeStored(fd, fileBytes, shown, picture, notes, failure);
     close(fd);
     if (!decoded) {
         return false;
@@ -143,6 +137,7 @@ bool decodePicture(const char* fileName, ShownSize shown, DecodedPicture& pictur
     // The texture's sides, upright: the picture's, or the size it is laid out at where the
     // picture is larger, since no more of it is ever drawn; for a texture of powers of two, those
     // that the upload would scale that to.
+    const Orientation orientation = notes.orientation;
     const bool swapped = swapsSides(orientation);
     const uint32_t width = swapped ? picture.height : picture.width;
     const uint32_t height = swapped ? picture.width : picture.height;
@@ -156,7 +151,12 @@ bool decodePicture(const char* fileName, ShownSize shown, DecodedPicture& pictur
         !resize(picture, storedWidth, storedHeight, failure)) {
         return false;
     }
-    if (orientation != upright && !turnUpright(picture, orientation, failure)) {
+    if (orientation != Orientation::Upright && !turnUpright(picture, orientation, failure)) {
+        return false;
+    }
+    // At the size shown, where it costs least.
+    if (!convertColours(picture, notes.colour, failure)) {
+        releasePicture(picture);
         return false;
     }
     picture.shape = {width, height};

@@ -5,18 +5,20 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "picture/size_product.h"
+
 uint64_t pixelBytesAllowed(uint64_t fileBytes) {
     return std::min(uint64_t{1} << 30, (uint64_t{32} << 20) + 128 * fileBytes);
 }
 
 bool pixelsAllowed(uint64_t width, uint64_t height, uint64_t fileBytes, PictureFailure& failure) {
     if (width == 0 || height == 0)
-        return failBecause(failure, "declares %llu x %llu pixels", (unsigned long long)width,
+        return writeReason(failure, "declares %llu x %llu pixels", (unsigned long long)width,
                            (unsigned long long)height);
-    // Each side fits 32 bits before they are multiplied.
-    if (width > 0xFFFFFFFF || height > 0xFFFFFFFF ||
-        width * height * 4 > pixelBytesAllowed(fileBytes))
-        return failBecause(failure, "declares %llu x %llu pixels in only %llu bytes",
+    size_t bytes = 0;
+    if (width > UINT32_MAX || height > UINT32_MAX || !sizeProduct(width, height, 4, bytes) ||
+        bytes > pixelBytesAllowed(fileBytes))
+        return writeReason(failure, "declares %llu x %llu pixels in only %llu bytes",
                            (unsigned long long)width, (unsigned long long)height,
                            (unsigned long long)fileBytes);
     return true;
@@ -24,9 +26,12 @@ bool pixelsAllowed(uint64_t width, uint64_t height, uint64_t fileBytes, PictureF
 
 bool allocatePicture(uint32_t width, uint32_t height, DecodedPicture& picture,
                      PictureFailure& failure) {
-    auto* pixels = static_cast<uint8_t*>(std::malloc(size_t(width) * height * 4));
+    size_t bytes = 0;
+    auto* pixels = sizeProduct(width, height, 4, bytes) && width <= UINT32_MAX / 4
+                       ? static_cast<uint8_t*>(std::malloc(bytes))
+                       : nullptr;
     if (pixels == nullptr)
-        return failBecause(failure, "out of memory for %u x %u pixels", width, height);
+        return writeReason(failure, "out of memory for %u x %u pixels", width, height);
     picture = {width, height, width * 4, pixels, pixels};
     return true;
 }
@@ -43,7 +48,7 @@ void putOnBlack(DecodedPicture& picture) {
     }
 }
 
-bool failBecause(PictureFailure& failure, const char* format, ...) {
+bool writeReason(PictureFailure& failure, const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
     std::vsnprintf(failure.reason, sizeof failure.reason, format, arguments);

@@ -3,11 +3,14 @@
 #include <cstring>
 
 bool readTiff(const uint8_t* payload, size_t length, Tiff& tiff) {
-    constexpr uint8_t exifMark[6] = {'E', 'x', 'i', 'f', 0, 0};
     if (length < sizeof exifMark || std::memcmp(payload, exifMark, sizeof exifMark) != 0)
         return false;
     // Offsets in the TIFF structure count from its header, just after the mark.
-    tiff = {payload + sizeof exifMark, length - sizeof exifMark, false};
+    return readTiffHeader(payload + sizeof exifMark, length - sizeof exifMark, tiff);
+}
+
+bool readTiffHeader(const uint8_t* bytes, size_t length, Tiff& tiff) {
+    tiff = {bytes, length, false};
     if (!tiff.has(0, 8))
         return false;
     if (tiff.bytes[0] == 'M' && tiff.bytes[1] == 'M')

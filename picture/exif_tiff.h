@@ -23,6 +23,13 @@ struct Tiff {
     }
 };
 
+// What an APP1 segment's payload starts with where it holds EXIF.
+inline constexpr uint8_t exifMark[6] = {'E', 'x', 'i', 'f', 0, 0};
+
+// The TIFF structure that starts at `bytes` (its header: the byte order, then 42); false where
+// the header is damaged.
+bool readTiffHeader(const uint8_t* bytes, size_t length, Tiff& tiff);
+
 // The TIFF structure of an APP1 segment's payload (from "Exif\0\0" on); false for one that is
 // not EXIF or whose header is damaged.
 bool readTiff(const uint8_t* payload, size_t length, Tiff& tiff);

@@ -11,6 +11,7 @@
 
 #include "picture/decoded_pixels.h"
 #include "picture/format_decoders.h"
+#include "picture/picture_extent.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ int readBytes(GifFileType* gif, GifByteType* data, int length) {
 
 bool failedWith(GifFileType* gif, PictureFailure& failure) {
     const char* text = GifErrorString(gif->Error);
-    return failBecause(failure, "%s", text != nullptr ? text : "giflib failed");
+    return writeReason(failure, "%s", text != nullptr ? text : "giflib failed");
 }
 
 // The transparent colour the graphic control block before the first frame names, or -1.
@@ -53,15 +54,15 @@ int transparentColour(GifFileType* gif, int& transparent) {
 
 // The frame whose descriptor was just read, onto the canvas in `picture` (black where it does not
 // reach or is transparent).
-bool drawFrame(GifFileType* gif, int transparent, uint64_t fileBytes, DecodedPicture& picture,
+bool drawFrame(GifFileType* gif, int transparent, uint64_t pictureBytes, DecodedPicture& picture,
                PictureFailure& failure) {
     const GifImageDesc& frame = gif->Image;
     const ColorMapObject* colours = frame.ColorMap != nullptr ? frame.ColorMap : gif->SColorMap;
     if (colours == nullptr)
-        return failBecause(failure, "no colour table");
+        return writeReason(failure, "no colour table");
     if (frame.Width <= 0 || frame.Height <= 0 ||
-        !pixelsAllowed(uint64_t(frame.Width), uint64_t(frame.Height), fileBytes, failure))
-        return failure.reason[0] != '\0' ? false : failBecause(failure, "an empty frame");
+        !pixelsAllowed(uint64_t(frame.Width), uint64_t(frame.Height), pictureBytes, failure))
+        return failure.reason[0] != '\0' ? false : writeReason(failure, "an empty frame");
     std::vector<GifPixelType> line(size_t(frame.Width));
     // An interlaced frame's rows come every 8th from 0, every 8th from 4, every 4th from 2, every
     // 2nd from 1.
@@ -96,16 +97,17 @@ bool drawFrame(GifFileType* gif, int transparent, uint64_t fileBytes, DecodedPic
 } // namespace
 
 bool decodeGif(int fd, uint64_t fileBytes, DecodedPicture& picture, PictureFailure& failure) {
+    const uint64_t pictureBytes = gifPictureBytes(fd, fileBytes);
     int error = 0;
     GifFileType* gif = DGifOpen(&fd, readBytes, &error);
     picture = {};
     if (gif == nullptr) {
         const char* text = GifErrorString(error);
-        return failBecause(failure, "%s", text != nullptr ? text : "giflib failed");
+        return writeReason(failure, "%s", text != nullptr ? text : "giflib failed");
     }
     failure.reason[0] = '\0';
     bool decoded = false;
-    if (pixelsAllowed(uint64_t(gif->SWidth), uint64_t(gif->SHeight), fileBytes, failure) &&
+    if (pixelsAllowed(uint64_t(gif->SWidth), uint64_t(gif->SHeight), pictureBytes, failure) &&
         allocatePicture(uint32_t(gif->SWidth), uint32_t(gif->SHeight), picture, failure)) {
         // Black and opaque where the first frame does not draw.
         for (uint32_t y = 0; y < picture.height; ++y) {
@@ -127,11 +129,11 @@ bool decodeGif(int fd, uint64_t fileBytes, DecodedPicture& picture, PictureFailu
                 }
             } else if (record == IMAGE_DESC_RECORD_TYPE) {
                 decoded = DGifGetImageDesc(gif) == GIF_OK
-                              ? drawFrame(gif, transparent, fileBytes, picture, failure)
+                              ? drawFrame(gif, transparent, pictureBytes, picture, failure)
                               : failedWith(gif, failure);
                 break;
             } else {
-                failBecause(failure, "no frame in it");
+                writeReason(failure, "no frame in it");
                 break;
             }
         }

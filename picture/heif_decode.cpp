@@ -7,35 +7,60 @@
 
 #include <libheif/heif.h>
 
+#include "picture/avif_sequence.h"
 #include "picture/decoded_pixels.h"
 #include "picture/format_decoders.h"
+#include "picture/heif_streams.h"
 #include "picture/picture_file.h"
+#include "picture/size_product.h"
 
 namespace {
 
-bool failed(heif_error error, const char* what, PictureFailure& failure) {
-    if (error.code == heif_error_Ok)
-        return false;
-    failBecause(failure, "%s: %s", what, error.message ? error.message : "libheif failed");
-    return true;
+// Whether libheif did what it was asked; if not, what it says of it after `what`.
+bool heifDid(heif_error error, const char* what, PictureFailure& failure) {
+    return error.code == heif_error_Ok ||
+           writeReason(failure, "%s: %s", what, error.message ? error.message : "libheif failed");
+}
+
+// The colours its colr property gives: an ICC profile, or nclx's code points.
+void readColour(const heif_image_handle* handle, PictureColour& colour) {
+    const heif_color_profile_type type = heif_image_handle_get_color_profile_type(handle);
+    if (type == heif_color_profile_type_prof || type == heif_color_profile_type_rICC) {
+        const size_t size = heif_image_handle_get_raw_color_profile_size(handle);
+        colour.iccProfile.resize(std::min(size, maxColourProfileBytes + 1));
+        if (size > colour.iccProfile.size() ||
+            heif_image_handle_get_raw_color_profile(handle, colour.iccProfile.data()).code !=
+                heif_error_Ok)
+            colour.iccProfile.clear();
+        return;
+    }
+    heif_color_profile_nclx* nclx = nullptr;
+    if (type == heif_color_profile_type_nclx &&
+        heif_image_handle_get_nclx_color_profile(handle, &nclx).code == heif_error_Ok &&
+        nclx != nullptr) {
+        colour.primaries = uint8_t(nclx->color_primaries);
+        colour.transfer = uint8_t(nclx->transfer_characteristics);
+    }
+    heif_nclx_color_profile_free(nclx);
 }
 
 // The primary image, decoded with its cropping, turns and mirroring, copied into `picture` in
 // blue, green, red, alpha.
-bool decodePrimary(heif_context* context, uint64_t fileBytes, DecodedPicture& picture,
-                   PictureFailure& failure) {
+bool decodePrimary(heif_context* context, uint64_t codedBytes, DecodedPicture& picture,
+                   PictureColour& colour, PictureFailure& failure) {
     heif_image_handle* handle = nullptr;
-    if (failed(heif_context_get_primary_image_handle(context, &handle), "no primary image",
-               failure))
+    if (!heifDid(heif_context_get_primary_image_handle(context, &handle), "no primary image",
+                 failure))
         return false;
+    readColour(handle, colour);
     heif_image* image = nullptr;
     heif_decoding_options* options = heif_decoding_options_alloc();
     options->convert_hdr_to_8bit = 1;
     options->strict_decoding = 1;
     const bool decoded = pixelsAllowed(uint64_t(std::max(0, heif_image_handle_get_width(handle))),
                                        uint64_t(std::max(0, heif_image_handle_get_height(handle))),
-                                       fileBytes, failure) &&
-                         !failed(heif_decode_image(handle, &image, heif_colorspace_RGB,
+                                       codedBytes, failure) &&
+                         heifDid(heif_decode_image(handle, &image, heif_colorspace_RGB,
                                                    heif_chroma_interleaved_RGBA, options),
                                  "cannot be decoded", failure);
     heif_decoding_options_free(options);
@@ -47,7 +72,7 @@ bool decodePrimary(heif_context* context, uint64_t fileBytes, DecodedPicture& pi
     const int width = heif_image_get_width(image, heif_channel_interleaved);
     const int height = heif_image_get_height(image, heif_channel_interleaved);
     const bool copied = rgba != nullptr && width > 0 && height > 0 &&
-                        pixelsAllowed(uint64_t(width), uint64_t(height), fileBytes, failure) &&
+                        pixelsAllowed(uint64_t(width), uint64_t(height), codedBytes, failure) &&
                         allocatePicture(uint32_t(width), uint32_t(height), picture, failure);
     if (copied) {
         for (int y = 0; y < height; ++y) {
@@ -61,7 +86,7 @@ bool decodePrimary(heif_context* context, uint64_t fileBytes, DecodedPicture& pi
             }
         }
     } else if (failure.reason[0] == '\0') {
-        failBecause(failure, "libheif gave no pixels");
+        writeReason(failure, "libheif gave no pixels");
     }
     heif_image_release(image);
     return copied;
@@ -69,21 +94,43 @@ bool decodePrimary(heif_context* context, uint64_t fileBytes, DecodedPicture& pi
 
 } // namespace
 
-bool decodeHeif(int fd, uint64_t fileBytes, DecodedPicture& picture, PictureFailure& failure) {
+bool decodeHeif(int fd, uint64_t fileBytes, DecodedPicture& picture, PictureNotes& notes,
+                PictureFailure& failure) {
     std::vector<uint8_t> bytes;
     if (!readPictureFile(fd, fileBytes, bytes, failure))
         return false;
-    heif_context* context = heif_context_alloc();
-    if (context == nullptr)
-        return failBecause(failure, "libheif cannot be set up");
     picture = {};
     failure.reason[0] = '\0';
+    HeifStreams streams;
+    if (!readHeifStreams(bytes.data(), bytes.size(), streams, failure))
+        return false;
+    // An image sequence without a still image: its first frame, which libheif cannot take.
+    if (streams.images == 0)
+        return decodeAvifSequence(bytes, picture, notes, failure);
+    // What the codecs decode is what their streams hold, whatever the boxes declare; no codec
+    // takes an image without data (dav1d would say so on stderr).
+    if (streams.emptyImage)
+        return writeReason(failure, "damaged: a coded image holds no data");
+    size_t streamBytes = 0;
+    if (!sizeProduct(streams.pixels, 4, 1, streamBytes) ||
+        streamBytes > pixelBytesAllowed(streams.codedBytes))
+        return writeReason(failure,
+                           "%u decodes of its coded images would hold %llu pixels, more than "
+                           "%llu bytes carry",
+                           streams.images, (unsigned long long)streams.pixels,
+                           (unsigned long long)streams.codedBytes);
+    heif_context* context = heif_context_alloc();
+    if (context == nullptr)
+        return writeReason(failure, "libheif cannot be set up");
     // Each side within what the pixel bound could ever let through, before libheif allocates.
     heif_context_set_maximum_image_size_limit(context, 1 << 15);
-    const bool decoded = !failed(heif_context_read_from_memory_without_copy(context, bytes.data(),
+    // The tiles of a grid in this thread, one after the other: libheif would start a thread for
+    // each, tens of thousands for a grid that declares them.
+    heif_context_set_max_decoding_threads(context, 0);
+    const bool decoded = heifDid(heif_context_read_from_memory_without_copy(context, bytes.data(),
                                                                             bytes.size(), nullptr),
                                  "damaged or cut short", failure) &&
-                         decodePrimary(context, fileBytes, picture, failure);
+                         decodePrimary(context, streams.codedBytes, picture, notes.colour, failure);
     heif_context_free(context);
     if (decoded)
         putOnBlack(picture);

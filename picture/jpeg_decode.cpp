@@ -9,6 +9,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include <jpeglib.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 
 #include "picture/jpeg_decode.h"
 #include "picture/jpeg_extent.h"
+#include "picture/size_product.h"
 
 namespace {
 
@@ -260,12 +263,15 @@ void cmykToBgra(uint8_t* row, uint32_t width, bool inverted) {
     }
 }
 
-// The orientation from the first APP1 segment, where EXIF puts its own, just after the start of
-// the file. Its payload is read into a buffer of ours, and every later APP1 segment (XMP, ...) is
-// skipped, so that memory does not grow with the number of segments.
-struct Exif {
-    bool seen;
+// What the markers before the picture say of it: the orientation from the first APP1 segment that
+// holds EXIF (another, XMP's, may come before it), and the ICC profile that APP2 segments carry in
+// numbered pieces. Each payload is read into a buffer of ours and let go, so that memory does not
+// grow with the number of segments; the profile, with its size.
+struct Markers {
+    bool exifSeen;
     Orientation orientation;
+    PictureColour* colour;
+    int nextIccPiece; // 0 once the pieces have come out of order: the profile is not used
     uint8_t payload[65535];
 };
 
@@ -278,24 +284,50 @@ uint8_t nextByte(j_decompress_ptr decoder) {
     return *source.next_input_byte++;
 }
 
-boolean readApp1(j_decompress_ptr decoder) {
+// The segment's payload, in markers.payload; its length.
+size_t readPayload(j_decompress_ptr decoder) {
     const unsigned high = nextByte(decoder);
     const size_t length = high << 8 | nextByte(decoder);
     if (length < 2) {
-        failWith(decoder, "an APP1 segment of length %zu", length);
+        failWith(decoder, "an APP%d segment of length %zu", decoder->unread_marker - JPEG_APP0,
+                 length);
     }
-    size_t left = length - 2;
-    Exif& exif = *static_cast<Exif*>(decoder->client_data);
-    if (!exif.seen) {
-        for (size_t i = 0; i < left; ++i) {
-            exif.payload[i] = nextByte(decoder);
-        }
-        exif.orientation = exifOrientation(exif.payload, left);
-        exif.seen = true;
-        left = 0;
+    auto& markers = *static_cast<Markers*>(decoder->client_data);
+    for (size_t i = 0; i < length - 2; ++i) {
+        markers.payload[i] = nextByte(decoder);
     }
-    if (left > 0) {
-        decoder->src->skip_input_data(decoder, long(left));
+    return length - 2;
+}
+
+boolean readApp1(j_decompress_ptr decoder) {
+    const size_t length = readPayload(decoder);
+    auto& markers = *static_cast<Markers*>(decoder->client_data);
+    if (!markers.exifSeen && isExif(markers.payload, length)) {
+        markers.orientation = exifOrientation(markers.payload, length);
+        markers.exifSeen = true;
+    }
+    return TRUE;
+}
+
+// "ICC_PROFILE\0", the piece's number from 1, the number of pieces, then the piece.
+boolean readApp2(j_decompress_ptr decoder) {
+    const size_t length = readPayload(decoder);
+    auto& markers = *static_cast<Markers*>(decoder->client_data);
+    constexpr char mark[] = "ICC_PROFILE";
+    constexpr size_t head = sizeof mark + 2;
+    if (length < head || std::memcmp(markers.payload, mark, sizeof mark) != 0) {
+        return TRUE;
+    }
+    std::vector<uint8_t>& profile = markers.colour->iccProfile;
+    if (markers.payload[sizeof mark] != markers.nextIccPiece) {
+        markers.nextIccPiece = 0;
+        profile.clear();
+        return TRUE;
+    }
+    ++markers.nextIccPiece;
+    // Up to one piece past the largest profile, which is then refused as too large.
+    if (profile.size() <= maxColourProfileBytes) {
+        profile.insert(profile.end(), markers.payload + head, markers.payload + length);
     }
     return TRUE;
 }
@@ -305,7 +337,7 @@ boolean readApp1(j_decompress_ptr decoder) {
 // Everything that libjpeg reports, and every check of ours, ends in the longjmp to the setjmp
 // here.
 bool decodeJpeg(int fd, uint64_t fileBytes, ShownSize shown, DecodedPicture& picture,
-                Orientation& orientation, PictureFailure& out) {
+                PictureNotes& notes, PictureFailure& out) {
     jpeg_decompress_struct decoder;
     Failure failure{};
     failure.out = &out;
@@ -325,7 +357,7 @@ bool decodeJpeg(int fd, uint64_t fileBytes, ShownSize shown, DecodedPicture& pic
     const JpegExtent extent = measureJpeg(fd, fileBytes);
     cost.bytes = extent.pictureBytes;
     cost.ended = extent.ended;
-    Exif exif{false, upright, {}};
+    Markers markers{false, Orientation::Upright, &notes.colour, 1, {}};
     uint8_t* volatile pixels = nullptr;
 
     if (setjmp(failure.jump)) {
@@ -334,12 +366,13 @@ bool decodeJpeg(int fd, uint64_t fileBytes, ShownSize shown, DecodedPicture& pic
         return false;
     }
     jpeg_create_decompress(&decoder);
-    decoder.client_data = &exif;
+    decoder.client_data = &markers;
     decoder.src = &source.manager;
     decoder.progress = &cost.manager;
     jpeg_set_marker_processor(&decoder, JPEG_APP0 + 1, readApp1);
+    jpeg_set_marker_processor(&decoder, JPEG_APP0 + 2, readApp2);
     jpeg_read_header(&decoder, TRUE);
-    orientation = exif.orientation;
+    const Orientation orientation = notes.orientation = markers.orientation;
 
     bool cmyk = decoder.jpeg_color_space == JCS_CMYK || decoder.jpeg_color_space == JCS_YCCK;
     decoder.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
@@ -351,7 +384,9 @@ bool decodeJpeg(int fd, uint64_t fileBytes, ShownSize shown, DecodedPicture& pic
     refuseCostly(&decoder, cost, pitch);
     jpeg_start_decompress(&decoder);
 
-    pixels = static_cast<uint8_t*>(std::malloc(pitch * height));
+    size_t bytes = 0;
+    pixels =
+        sizeProduct(pitch, height, 1, bytes) ? static_cast<uint8_t*>(std::malloc(bytes)) : nullptr;
     if (!pixels) {
         failWith(&decoder, "out of memory for %zu x %zu pixels", width, height);
     }

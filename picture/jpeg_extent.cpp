@@ -1,53 +1,15 @@
 #include "picture/jpeg_extent.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <vector>
 
-#include <unistd.h>
+#include "picture/forward_reader.h"
 
 namespace {
 
-// The file read forward through a buffer of its own, by offset, so that the decoder that reads it
-// next finds it where it was.
-struct Reader {
-    int fd;
-    uint64_t fileBytes;
-    uint64_t at; // the offset of the next byte
-    uint64_t bufferStart;
-    size_t held;
-    std::vector<uint8_t> buffer;
-};
-
-// Whether there is a byte at `at`, read into the buffer where it is not there yet; a read error
-// ends the file there, as it ends the decoder's reading.
-bool fill(Reader& r) {
-    if (r.at >= r.fileBytes)
-        return false;
-    if (r.at >= r.bufferStart && r.at < r.bufferStart + r.held)
-        return true;
-    ssize_t got;
-    do {
-        got = pread(r.fd, r.buffer.data(), r.buffer.size(), off_t(r.at));
-    } while (got < 0 && errno == EINTR);
-    if (got <= 0) {
-        r.fileBytes = r.at;
-        return false;
-    }
-    r.bufferStart = r.at;
-    r.held = size_t(got);
-    return true;
-}
-
-// The next byte, or -1 at the end of the file.
-int nextByte(Reader& r) {
-    return fill(r) ? r.buffer[r.at++ - r.bufferStart] : -1;
-}
-
 // Moves on to the next 0xFF, where a marker may start: through entropy-coded data, and through
 // whatever else lies between segments, as libjpeg's search for the next marker does.
-void skipToMarkerByte(Reader& r) {
+void skipToMarkerByte(ForwardReader& r) {
     while (fill(r)) {
         const uint8_t* from = r.buffer.data() + (r.at - r.bufferStart);
         const size_t left = r.held - size_t(r.at - r.bufferStart);
@@ -71,7 +33,7 @@ bool carriesNoPicture(int marker) {
 } // namespace
 
 JpegExtent measureJpeg(int fd, uint64_t fileBytes) {
-    Reader r{fd, fileBytes, 0, 0, 0, std::vector<uint8_t>(65536)};
+    ForwardReader r = forwardReader(fd, fileBytes);
     uint64_t skipped = 0;
     bool ended = false;
     for (;;) {

@@ -40,7 +40,9 @@ struct PictureFailure {
 };
 
 // Decodes a picture file (a relative name is taken from the working directory) for drawing at
-// `shown`, turned upright as its EXIF orientation says (a file without one is taken as upright).
+// `shown`, turned upright as its orientation says (EXIF's, wherever the file keeps it, or its
+// format's own; a file without one is taken as upright), its colours converted from its profile
+// to the display's (displayColourProfile, picture/colour_profile.h; without a profile, sRGB).
 // It is decoded at the smallest scale at which it still covers the area (and so the size it is
 // laid out at, whatever the fit), and handed over at the size it is laid out at (AsLaidOut: 800
 // x 600 for an 800 x 600 area, drawn pixel for pixel) or at the sides that the texture upload
@@ -55,8 +57,11 @@ struct PictureFailure {
 // that the decoder reads (nothing after the end of the picture counts). False, with the reason in
 // `failure`, for a file that is missing, not a regular file, too big, not a picture the decoder
 // takes (JPEG, PNG, WebP, HEIF, AVIF, GIF, TIFF, told by the content, not the name; notAPicture
-// then says so), damaged (a decode that ends with a warning counts), cut short ("truncated"), or
-// costlier to decode than its bytes carry; nothing is then left to release.
+// then says so), damaged (a decode that ends with a warning counts, and so does a colour profile
+// that cannot be used), cut short ("truncated"), or costlier to decode than its bytes carry;
+// nothing is then left to release. What a format's library has to say of a file is in the reason,
+// never on stderr, but for the lines dav1d (libheif's and libavif's AV1 decoder) prints there
+// itself, which neither library lets its caller take.
 bool decodePicture(const char* fileName, ShownSize shown, DecodedPicture& picture,
                    PictureFailure& failure);
 

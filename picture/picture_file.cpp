@@ -8,25 +8,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "picture/decoded_pixels.h"
+
 namespace {
 
-bool refuse(const struct stat& status, PictureFailure& failure) {
-    if (!S_ISREG(status.st_mode)) {
-        std::snprintf(failure.reason, sizeof failure.reason, "not a regular file");
-        return true;
-    }
-    if (uint64_t(status.st_size) > maxPictureFileBytes) {
-        std::snprintf(failure.reason, sizeof failure.reason,
-                      "%llu bytes, more than the %llu MiB a picture file may have",
-                      (unsigned long long)status.st_size,
-                      (unsigned long long)(maxPictureFileBytes >> 20));
-        return true;
-    }
-    if (status.st_size == 0) {
-        std::snprintf(failure.reason, sizeof failure.reason, "empty");
-        return true;
-    }
-    return false;
+// Whether the file may be read; if not, the reason.
+bool mayBeRead(const struct stat& status, PictureFailure& failure) {
+    if (!S_ISREG(status.st_mode))
+        return writeReason(failure, "not a regular file");
+    if (uint64_t(status.st_size) > maxPictureFileBytes)
+        return writeReason(failure, "%llu bytes, more than the %llu MiB a picture file may have",
+                           (unsigned long long)status.st_size,
+                           (unsigned long long)(maxPictureFileBytes >> 20));
+    if (status.st_size == 0)
+        return writeReason(failure, "empty");
+    return true;
 }
 
 // A name that ls lists but stat cannot follow is a symlink whose target is gone: say so, and
@@ -38,11 +34,10 @@ void describeError(const char* fileName, int error, PictureFailure& failure) {
     if (error == ENOENT && lstat(fileName, &link) == 0 && S_ISLNK(link.st_mode) &&
         (length = readlink(fileName, target, sizeof target - 1)) >= 0) {
         target[length] = '\0';
-        std::snprintf(failure.reason, sizeof failure.reason, "a dangling link to '%s'", target);
+        writeReason(failure, "a dangling link to '%s'", target);
         return;
     }
-    std::snprintf(failure.reason, sizeof failure.reason, "%s",
-                  error == ENOENT ? "not found" : std::strerror(error));
+    writeReason(failure, "%s", error == ENOENT ? "not found" : std::strerror(error));
 }
 
 } // namespace
@@ -55,7 +50,7 @@ int openPictureFile(const char* fileName, uint64_t& fileBytes, PictureFailure& f
         describeError(fileName, errno, failure);
         return -1;
     }
-    if (refuse(status, failure)) {
+    if (!mayBeRead(status, failure)) {
         return -1;
     }
     int fd = open(fileName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -68,7 +63,7 @@ int openPictureFile(const char* fileName, uint64_t& fileBytes, PictureFailure& f
         close(fd);
         return -1;
     }
-    if (refuse(status, failure)) {
+    if (!mayBeRead(status, failure)) {
         close(fd);
         return -1;
     }
@@ -84,11 +79,9 @@ bool readPictureFile(int fd, uint64_t fileBytes, std::vector<uint8_t>& bytes,
         const ssize_t got = pread(fd, bytes.data() + have, bytes.size() - have, off_t(have));
         if (got < 0 && errno == EINTR)
             continue;
-        if (got <= 0) {
-            std::snprintf(failure.reason, sizeof failure.reason, "%s",
-                          got < 0 ? std::strerror(errno) : "shorter than its size said");
-            return false;
-        }
+        if (got <= 0)
+            return writeReason(failure, "%s",
+                               got < 0 ? std::strerror(errno) : "shorter than its size said");
         have += size_t(got);
     }
     return true;

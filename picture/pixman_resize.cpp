@@ -4,6 +4,8 @@
 
 #include <pixman.h>
 
+#include "picture/size_product.h"
+
 // pixman, whose bilinear filter is vectorised: a shrink by more than 2 is made of halvings first,
 // each an exact average of 2 x 2 pixels (bilinear sampling halfway between them), so that every
 // pixel counts; the last step, by at most 2, is bilinear. Of the resizers measured with it
@@ -58,7 +60,10 @@ bool resizePicture(const uint8_t* pixels, uint32_t width, uint32_t height, uint3
         const bool halveX = width > 2 * newWidth, halveY = height > 2 * newHeight;
         const uint32_t halfWidth = halveX ? (width + 1) / 2 : width;
         const uint32_t halfHeight = halveY ? (height + 1) / 2 : height;
-        auto* half = static_cast<uint8_t*>(std::malloc(size_t(halfWidth) * halfHeight * 4));
+        size_t bytes = 0;
+        auto* half = sizeProduct(halfWidth, halfHeight, 4, bytes)
+                         ? static_cast<uint8_t*>(std::malloc(bytes))
+                         : nullptr;
         if (!half || !scale(pixels, width, height, pitch, half, halfWidth, halfHeight,
                             halveX ? 2 : 1, halveY ? 2 : 1)) {
             std::free(half);

@@ -10,6 +10,7 @@
 
 #include "picture/decoded_pixels.h"
 #include "picture/format_decoders.h"
+#include "picture/picture_extent.h"
 
 namespace {
 
@@ -33,21 +34,50 @@ void readBytes(png_structp png, png_bytep data, size_t length) {
 
 void fail(png_structp png, png_const_charp message) {
     if (auto* read = static_cast<PngRead*>(png_get_io_ptr(png)))
-        failBecause(*read->failure, "%s", message);
+        writeReason(*read->failure, "%s", message);
     png_longjmp(png, 1);
 }
 
 void ignoreWarning(png_structp, png_const_charp) {}
 
+// What the file says of its colours: an ICC profile; else that it is sRGB; else its gamma and
+// chromaticities.
+void readColour(png_structp png, png_infop info, PictureColour& colour) {
+    png_charp name = nullptr;
+    int compression = 0;
+    png_bytep profile = nullptr;
+    png_uint_32 length = 0;
+    int intent = 0;
+    if (png_get_iCCP(png, info, &name, &compression, &profile, &length) && profile != nullptr) {
+        colour.iccProfile.assign(profile, profile + length);
+    } else if (!png_get_sRGB(png, info, &intent)) {
+        double* c = colour.chromaticities;
+        png_get_gAMA(png, info, &colour.gamma);
+        colour.hasChromaticities =
+            png_get_cHRM(png, info, &c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6], &c[7]) != 0;
+    }
+}
+
+// The orientation of an eXIf chunk, before the pixels or after them.
+Orientation readOrientation(png_structp png, png_infop info) {
+    png_uint_32 length = 0;
+    png_bytep exif = nullptr;
+    if (png_get_eXIf_1(png, info, &length, &exif) && exif != nullptr)
+        return exifOrientation(exif, length);
+    return Orientation::Upright;
+}
+
 } // namespace
 
-bool decodePng(int fd, uint64_t fileBytes, DecodedPicture& picture, PictureFailure& failure) {
+bool decodePng(int fd, uint64_t fileBytes, DecodedPicture& picture, PictureNotes& notes,
+               PictureFailure& failure) {
+    const uint64_t pictureBytes = pngPictureBytes(fd, fileBytes);
     PngRead read{fd, &failure};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, fail, ignoreWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        return failBecause(failure, "libpng cannot be set up");
+        return writeReason(failure, "libpng cannot be set up");
     }
     // Only plain data here: a longjmp skips every destructor.
     picture = {};
@@ -65,7 +95,7 @@ bool decodePng(int fd, uint64_t fileBytes, DecodedPicture& picture, PictureFailu
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
-    if (!pixelsAllowed(width, height, fileBytes, failure)) {
+    if (!pixelsAllowed(width, height, pictureBytes, failure)) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
@@ -86,7 +116,9 @@ bool decodePng(int fd, uint64_t fileBytes, DecodedPicture& picture, PictureFailu
         for (png_uint_32 y = 0; y < height; ++y)
             png_read_row(png, pixels + size_t(y) * picture.pitch, nullptr);
     }
-    png_read_end(png, nullptr);
+    png_read_end(png, info);
+    readColour(png, info, notes.colour);
+    notes.orientation = readOrientation(png, info);
     png_destroy_read_struct(&png, &info, nullptr);
     putOnBlack(picture);
     return true;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/queue.h"
 
@@ -69,6 +71,12 @@ int32_t systemMetric(int32_t index);
 // desktop is set to (on X, the Xft.dpi resource), else what the screen's pixels and physical size
 // give, else 96.
 int32_t desktopDpi();
+
+// The colour profile the desktop publishes for its monitor, as colour managers set it (on X, the
+// ICC profile in the _ICC_PROFILE property of the default screen's root window): its
+// bytes, at most maxBytes of them. Empty where none is published, or where what is published is
+// larger or of another form; any client can write it, so it is outside input to its reader.
+std::vector<uint8_t> monitorColourProfile(size_t maxBytes);
 
 // A rectangle of pixels.
 struct PixelRect {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/frame_loop.h"
+#include "picture/colour_profile.h"
 #include "platform/window.h"
 #include "render/render_state.h"
 #include "render/textures.h"
@@ -27,6 +28,8 @@ void programEntry(const ShowStart& start) {
         tellFailure({"cannot open the display", displayAdvice()});
         std::exit(1);
     }
+    // Read once, before any picture is decoded: every picture is shown in the monitor's colours.
+    displayColourProfile = monitorColourProfile(maxColourProfileBytes);
     const LaunchMode mode =
         start.mode != 0 ? start.mode : runLaunchDialog(pictureSource.photoLibrary);
     if (mode == Exit)

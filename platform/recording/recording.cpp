@@ -6,6 +6,7 @@ RecordingClock recordingClock;
 std::deque<int64_t> scriptedReadings;
 RecordingScreen recordingScreen;
 RecordingVisibleArea recordingVisibleArea;
+std::vector<uint8_t> recordingColourProfile;
 std::vector<ScriptedMessage> scriptedMessages;
 RecordingVisibility recordingVisibility;
 int32_t recordingBackBufferAge;
@@ -31,5 +32,6 @@ void resetRecording() {
     scriptedReadings.clear();
     recordingScreen = {1024, 768, 0, 0, 0, 96};
     recordingVisibleArea = {0, 0, 65536, 65536};
+    recordingColourProfile.clear();
     clearRecord();
 }

@@ -33,6 +33,9 @@ struct RecordingScreen {
 };
 extern RecordingScreen recordingScreen;
 
+// monitorColourProfile's answer: empty.
+extern std::vector<uint8_t> recordingColourProfile;
+
 // visibleClientArea's answer, from the client area's top left: 0, 0, 65536, 65536 (a monitor
 // larger than any window).
 struct RecordingVisibleArea {

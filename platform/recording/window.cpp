@@ -46,6 +46,12 @@ int32_t desktopDpi() {
     return recordingScreen.dpi;
 }
 
+std::vector<uint8_t> monitorColourProfile(size_t maxBytes) {
+    if (recordingColourProfile.size() > maxBytes)
+        return {};
+    return recordingColourProfile;
+}
+
 // Every window of another program is there; the desktop's own is 0x100.
 uint64_t desktopWindow() {
     recordCall("desktopWindow");

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "made_pictures.h"
+#include "picture/colour_profile.h"
 #include "picture/picture.h"
 #include "scratch_folder.h"
 
@@ -16,10 +18,6 @@ std::vector<uint8_t> corpus(const char* name) {
     return readBytes(std::string(PICTURE_CORPUS) + "/" + name);
 }
 
-struct Colour {
-    int red, green, blue;
-};
-
 // The pixel at a fraction of the picture's width and height.
 Colour pixelAt(const DecodedPicture& picture, double x, double y) {
     const uint32_t column = std::min(picture.width - 1, uint32_t(x * picture.width));
@@ -28,13 +26,13 @@ Colour pixelAt(const DecodedPicture& picture, double x, double y) {
     return {pixel[2], pixel[1], pixel[0]};
 }
 
-bool near(Colour a, Colour b) {
-    return std::abs(a.red - b.red) <= 24 && std::abs(a.green - b.green) <= 24 &&
-           std::abs(a.blue - b.blue) <= 24;
+bool nearWithin(Colour a, Colour b, int levels) {
+    return std::abs(a.red - b.red) <= levels && std::abs(a.green - b.green) <= levels &&
+           std::abs(a.blue - b.blue) <= levels;
 }
 
-std::ostream& operator<<(std::ostream& out, Colour c) {
-    return out << "(" << c.red << ", " << c.green << ", " << c.blue << ")";
+bool near(Colour a, Colour b) {
+    return nearWithin(a, b, 24);
 }
 
 // A corpus file and what it shows at two places: its centre, and its top left corner.
@@ -87,6 +85,151 @@ TEST_F(Formats, EachFormatShowsWhatItHolds) {
         EXPECT_PRED2(near, pixelAt(picture, 0, 0), c.corner);
         releasePicture(picture);
     }
+}
+
+// A file made at test time by its format's own library, and what it shows: the colour at its
+// centre and at its top left corner, each within `levels` of those.
+struct MadeFile {
+    const char* name;
+    std::function<std::vector<uint8_t>()> bytes;
+    Colour centre;
+    Colour corner;
+    int levels;
+};
+
+// A green of sRGB, of which Adobe RGB and Display P3 have other numbers; its red comes out at 113
+// where a profile is ignored.
+constexpr Colour green{0, 200, 0};
+
+// Upright, 48 x 32: red in its top left corner, blue elsewhere; stored on its side.
+Colour redCorner(int x, int y) {
+    return x < 12 && y < 8 ? red : blue;
+}
+const Pixels sideways = storedForOrientation6(redCorner, 48, 32);
+
+const MadeFile madeFiles[] = {
+    // XMP's APP1 segment before EXIF's, as editors write them.
+    {"jpeg_xmp_before_exif",
+     [] {
+         return jpegFile(32, 48, sideways, {xmpSegment(), exifSegment(6)});
+     },
+     blue, red, 24},
+    {"png_exif", [] { return pngFile(32, 48, sideways, {.exif = exifBlock(6)}); }, blue, red, 0},
+    {"webp_exif", [] { return webpFile(32, 48, sideways, exifBlock(6)); }, blue, red, 0},
+    {"jpeg_adobe_rgb",
+     [] {
+         const std::vector<uint8_t> profile = adobeRgbProfile();
+         return jpegFile(64, 48, flat(inProfile(green, profile)), iccSegments(profile));
+     },
+     green, green, 10},
+    // The profile in pieces of 100 bytes, as a writer may split a large one.
+    {"jpeg_adobe_rgb_in_pieces",
+     [] {
+         const std::vector<uint8_t> profile = adobeRgbProfile();
+         return jpegFile(64, 48, flat(inProfile(green, profile)), iccSegments(profile, 100));
+     },
+     green, green, 10},
+    {"png_adobe_rgb",
+     [] {
+         const std::vector<uint8_t> profile = adobeRgbProfile();
+         return pngFile(64, 48, flat(inProfile(green, profile)), {.profile = profile});
+     },
+     green, green, 2},
+    {"webp_adobe_rgb",
+     [] {
+         const std::vector<uint8_t> profile = adobeRgbProfile();
+         return webpFile(64, 48, flat(inProfile(green, profile)), {}, profile);
+     },
+     green, green, 2},
+    // Linear light: sRGB's 200 is 147 in it.
+    {"png_gamma_1",
+     [] {
+         return pngFile(64, 48, flat({0, 147, 0}), {.gamma = 1.0});
+     },
+     green, green, 3},
+    // Without a profile: sRGB, every number as it is.
+    {"png_without_a_profile", [] { return pngFile(64, 48, flat(green)); }, green, green, 0},
+    // A phone's: Display P3 as an ICC profile.
+    {"heic_display_p3",
+     [] {
+         const std::vector<uint8_t> profile = displayP3Profile();
+         return heifFile("heic", 64, 48, flat(inProfile(green, profile)), 1, 13, profile);
+     },
+     green, green, 8},
+    // Display P3 as nclx's code points.
+    {"avif_display_p3",
+     [] { return heifFile("avif", 64, 48, flat(inProfile(green, displayP3Profile())), 12, 13); },
+     green, green, 8},
+    // Samples of 32 bits, which libtiff's RGBA reader does not take.
+    {"tiff_of_32_bit_whole_numbers", [] { return wideTiffFile(64, 48, flat(green), false); }, green,
+     green, 0},
+    {"tiff_of_32_bit_floating_point", [] { return wideTiffFile(64, 48, flat(green), true); }, green,
+     green, 1},
+    // HDR: BT.2100's reference white (203 cd/m2, PQ's 149 of 255, HLG's 75 %) shown bright, as
+    // the sRGB white it stands for is, brought under the highlights above it.
+    {"avif_pq_reference_white",
+     [] {
+         return heifFile("avif", 64, 48, flat({149, 149, 149}), 9, 16);
+     },
+     {242, 242, 242},
+     {242, 242, 242},
+     10},
+    {"avif_hlg_reference_white",
+     [] {
+         return heifFile("avif", 64, 48, flat({191, 191, 191}), 9, 18);
+     },
+     {242, 242, 242},
+     {242, 242, 242},
+     10},
+    // Its first frame, which libavif decodes: libheif takes only still images.
+    {"avif_sequence", [] { return avifSequence(64, 48, green, red); }, green, green, 8},
+    // A grid, as phones write their photos: each tile decoded once, its stream's size as declared.
+    {"heic_grid_of_48_tiles",
+     [] { return heifGrid(codedImage(heifFile("heic", 384, 384, flat(green))), 8, 6, 384); }, green,
+     green, 8},
+    {"heif_of_generic_brands",
+     [] { return withGenericBrands(heifFile("heic", 64, 48, flat(green))); }, green, green, 6},
+};
+
+void PrintTo(const MadeFile& file, std::ostream* out) {
+    *out << file.name;
+}
+
+class MadeFiles : public ScratchFolder, public testing::WithParamInterface<MadeFile> {};
+
+TEST_P(MadeFiles, ShowWhatTheyHoldUprightInTrueColours) {
+    const MadeFile& c = GetParam();
+    writeBytes("photo", c.bytes());
+    DecodedPicture picture{};
+    PictureFailure failure{};
+    ASSERT_TRUE(decodePicture("photo", {800, 600}, picture, failure)) << failure.reason;
+    EXPECT_PRED3(nearWithin, pixelAt(picture, 0.5, 0.5), c.centre, c.levels);
+    EXPECT_PRED3(nearWithin, pixelAt(picture, 0, 0), c.corner, c.levels);
+    releasePicture(picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(Library, MadeFiles, testing::ValuesIn(madeFiles),
+                         [](const testing::TestParamInfo<MadeFile>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// On a monitor whose profile the desktop publishes, each picture is shown in its numbers: an sRGB
+// one converted to them, one in the monitor's own space as it is.
+TEST_F(Formats, PicturesAreShownInTheMonitorsColours) {
+    const std::vector<uint8_t> monitor = adobeRgbProfile();
+    const Colour onTheMonitor = inProfile(green, monitor);
+    writeBytes("srgb.png", pngFile(64, 48, flat(green)));
+    writeBytes("adobe.png", pngFile(64, 48, flat(onTheMonitor), {.profile = monitor}));
+    displayColourProfile = monitor;
+    for (const char* file : {"srgb.png", "adobe.png"}) {
+        SCOPED_TRACE(file);
+        DecodedPicture picture{};
+        PictureFailure failure{};
+        ASSERT_TRUE(decodePicture(file, {800, 600}, picture, failure)) << failure.reason;
+        EXPECT_PRED3(nearWithin, pixelAt(picture, 0.5, 0.5), onTheMonitor, 2);
+        releasePicture(picture);
+    }
+    displayColourProfile.clear();
 }
 
 uint32_t crc32(const uint8_t* bytes, size_t length) {
@@ -225,6 +368,18 @@ const BadFile badFiles[] = {
     // Small, in one tile of 256 MiB.
     {"tiff_declaring_a_16384x16384_tile", [] { return plainTiff(64, 48, 48, 16384); },
      "declares 1 x 268435456 bytes of samples in only", false},
+    // A sequence whose type box names HEVC's brand, not AV1's: none of the libraries decodes it.
+    {"sequence_of_hevc_without_a_still",
+     [] {
+         std::vector<uint8_t> bytes = avifSequence(64, 48, {0, 200, 0}, {255, 0, 0});
+         const auto typeEnd = bytes.begin() + bytes[3]; // the type box's size, under 256
+
+         for (auto at = bytes.begin();
+              (at = std::search(at, typeEnd, "avis", "avis" + 4)) != typeEnd;)
+             std::memcpy(&*at, "hevc", 4);
+         return bytes;
+     },
+     "an image sequence with no still image", false},
     {"text", [] { return text("notes of a trip\n"); }, "not a picture", true},
     {"sidecar", [] { return text("<x:xmpmeta xmlns:x='adobe:ns:meta/'/>"); }, "not a picture",
      true},
