@@ -18,9 +18,10 @@ bool isChunkType(uint32_t type) {
 
 } // namespace
 
-uint64_t pngPictureBytes(int fd, uint64_t fileBytes) {
+PngExtent pngExtent(int fd, uint64_t fileBytes) {
     ForwardReader r = forwardReader(fd, fileBytes);
     uint64_t end = 8, skipped = 0;
+    uint32_t longestExif = 0;
     r.at = 8;
     for (;;) {
         uint32_t length = 0, type = 0;
@@ -31,12 +32,14 @@ uint64_t pngPictureBytes(int fd, uint64_t fileBytes) {
         // The first letter in lower case: an ancillary chunk.
         if (type >> 24 & 0x20)
             skipped += length;
+        if (type == 0x65584966) // eXIf
+            longestExif = std::max(longestExif, length);
         if (type == 0x49454E44 || end > r.fileBytes) // IEND
             break;
         r.at = end;
     }
     end = std::min(end, std::min(r.fileBytes, fileBytes));
-    return end - std::min(end, skipped);
+    return {end - std::min(end, skipped), longestExif};
 }
 
 namespace {

@@ -9,8 +9,12 @@
 
 // PNG: the chunks up to IEND, less the bodies of the ancillary ones (text, time, ...), which carry
 // no picture; up to the first chunk that runs past the file or is damaged, where the decode stops
-// too.
-uint64_t pngPictureBytes(int fd, uint64_t fileBytes);
+// too. With the longest eXIf chunk among them, whose length libpng would allocate unchecked.
+struct PngExtent {
+    uint64_t pictureBytes;
+    uint32_t longestExif; // 0 where there is none
+};
+PngExtent pngExtent(int fd, uint64_t fileBytes);
 
 // GIF: the header and colour table, then its blocks up to the end of the first frame's data, the
 // last the decoder reads; up to the trailer or the first block that is damaged.

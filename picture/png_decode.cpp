@@ -71,7 +71,8 @@ Orientation readOrientation(png_structp png, png_infop info) {
 
 bool decodePng(int fd, uint64_t fileBytes, DecodedPicture& picture, PictureNotes& notes,
                PictureFailure& failure) {
-    const uint64_t pictureBytes = pngPictureBytes(fd, fileBytes);
+    const PngExtent extent = pngExtent(fd, fileBytes);
+    const uint64_t pictureBytes = extent.pictureBytes;
     PngRead read{fd, &failure};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, fail, ignoreWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -92,6 +93,15 @@ bool decodePng(int fd, uint64_t fileBytes, DecodedPicture& picture, PictureNotes
     // And skipped unread, but for transparency: libpng takes the cap above as a warning only, and
     // allocates the length an ancillary chunk declares (up to 2 GiB) before it reads it.
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    // Those of the colours it reads into buffers of their own sizes, an ICC profile's under the
+    // cap above; an eXIf it allocates at the length it declares, so it is read only where that is
+    // small (an orientation lies in its first bytes).
+    static const png_byte colourChunks[] = "iCCP\0sRGB\0gAMA\0cHRM";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT, colourChunks, 4);
+    constexpr uint32_t longestExifRead = 1 << 20;
+    static const png_byte exifChunk[] = "eXIf";
+    if (extent.longestExif <= longestExifRead)
+        png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT, exifChunk, 1);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);

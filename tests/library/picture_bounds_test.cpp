@@ -235,6 +235,20 @@ std::vector<uint8_t> hugeInterlacedPng() {
     return png;
 }
 
+// A grey PNG of 16 x 16 whose rows are followed by an eXIf chunk that declares 64 MiB: its
+// byte order, then the hole after it.
+std::vector<uint8_t> pngOfAHugeExif() {
+    std::vector<uint8_t> png = pngHeader(16, 16, 8, 0, 0);
+    std::vector<uint8_t> rows(17 * 16), data(compressBound(uLong(rows.size())));
+    uLongf length = uLongf(data.size());
+    compress(data.data(), &length, rows.data(), uLong(rows.size()));
+    data.resize(length);
+    pngChunk(png, "IDAT", data);
+    putBig(png, 64 * mib);
+    png.insert(png.end(), {'e', 'X', 'I', 'f', 'M', 'M', 0, 42});
+    return png;
+}
+
 // A GIF whose screen is 16383 x 16383, with one frame of 1 x 1.
 std::vector<uint8_t> gifOfAHugeScreen() {
     std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a'};
@@ -329,6 +343,8 @@ std::vector<uint8_t> declaring64(std::vector<uint8_t> heic) {
 
 const HostileFile hostileFiles[] = {
     {"png_16_bit_interlaced_16384_padded_to_8_mib", hugeInterlacedPng, 8 * mib, "in only"},
+    // libpng allocates an eXIf at the length it declares.
+    {"png_exif_of_64_mib_in_a_hole", pngOfAHugeExif, 65 * mib, "invalid chunk type"},
     {"gif_screen_of_16383_in_a_hole_of_8_mib", gifOfAHugeScreen, 8 * mib, "in only"},
     {"deflate_tiff_of_16384_padded_to_8_mib", tiffOfAHugePage, 8 * mib, "in only"},
     {"animated_webp_canvas_of_16383_padded_to_8_mib",
