@@ -13,6 +13,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/printable_name.h"
@@ -26,10 +27,12 @@ struct PhotoLibrary {
     ShownSize shown;
     std::string folder; // for the lines on stderr
     PhotoRound round;
-    std::mutex lock; // guards shown, wanted and ready
+    std::mutex lock; // guards shown, wanted, ready and the photo asked for again
     std::condition_variable changed;
     int32_t wanted; // pictures the show has room for and that are not decoded yet
     std::deque<ReadyPhoto> ready;
+    std::string askedAgain; // the file to decode before the round's next; empty for none
+    bool handingAgain;      // from the ask until that file is ready: nothing else is handed
     std::atomic<bool> settled;
     // Files passed over, with the size and time they had then (the loader's thread only).
     std::map<std::string, std::pair<uint64_t, int64_t>> passedOver;
@@ -106,9 +109,35 @@ void hand(const PhotoEntry& entry, DecodedPicture& picture) {
     library.settled.store(true);
 }
 
+// The file asked for again, decoded and handed ahead of every picture that is ready: the show
+// has no room of its own for it, it takes the place of one it holds.
+void handAgain(const std::string& path) {
+    PhotoEntry entry{path, 0, 0, 0};
+    DecodedPicture picture{};
+    if (struct stat status; stat(path.c_str(), &status) == 0) {
+        entry.size = uint64_t(status.st_size);
+        entry.modified = int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+        decodeEntry(entry, picture);
+    }
+    ReadyPhoto photo{picture, path, picture.pixels != nullptr ? dateOf(entry) : 0};
+    std::lock_guard<std::mutex> hold(library.lock);
+    library.ready.push_front(std::move(photo));
+    library.handingAgain = false;
+}
+
+// Waits until the show has room for a picture, decoding meanwhile whatever it asks for again.
 void waitForRoom() {
     std::unique_lock<std::mutex> hold(library.lock);
-    library.changed.wait(hold, [] { return library.wanted > 0; });
+    for (;;) {
+        library.changed.wait(hold,
+                             [] { return library.wanted > 0 || !library.askedAgain.empty(); });
+        if (library.askedAgain.empty())
+            return;
+        const std::string path = std::exchange(library.askedAgain, {});
+        hold.unlock();
+        handAgain(path);
+        hold.lock();
+    }
 }
 
 void loadRounds() {
@@ -176,9 +205,18 @@ void askForPhotos(int32_t count) {
     library.changed.notify_all();
 }
 
+void askForPhotoAgain(const std::string& path) {
+    {
+        std::lock_guard<std::mutex> hold(library.lock);
+        library.askedAgain = path;
+        library.handingAgain = true;
+    }
+    library.changed.notify_all();
+}
+
 bool takePhoto(ReadyPhoto& photo) {
     std::lock_guard<std::mutex> hold(library.lock);
-    if (library.ready.empty())
+    if (library.handingAgain || library.ready.empty())
         return false;
     photo = std::move(library.ready.front());
     library.ready.pop_front();
