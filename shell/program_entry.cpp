@@ -10,6 +10,7 @@
 #include "shell/display_window.h"
 #include "shell/failure.h"
 #include "shell/launch_dialog.h"
+#include "shell/window_proc.h"
 
 void programEntry(const ShowStart& start) {
     // Without a display the toolkits would end the process with their own words, or hang.
@@ -33,6 +34,8 @@ void programEntry(const ShowStart& start) {
         frameLoop.waitsBetweenFrames = true;
     }
     frameLoop.frameRate = start.frameRate;
+    // A screensaver's manager ends the show on any key: it steers nothing there.
+    keysSteerShow = pictureSource.photoLibrary && mode != GivenWindow;
     const WindowHandle window = createDisplayWindow(mode, parent);
     if (window == nullptr) {
         tellFailure(startFailure);
