@@ -271,7 +271,9 @@ void printUsage(std::FILE* stream) {
                "program. A FOLDER of ~ or ~/... is taken from $HOME.\n"
                "A FOLDER without Image1.jpg is a photo library: every picture under it, at any\n"
                "depth (JPEG, PNG, WebP, HEIC, AVIF, GIF, TIFF, told by content; hidden\n"
-               "entries skipped), shuffled, the folder looked at again at each round.\n"
+               "entries skipped), shuffled, the folder looked at again at each round; Right\n"
+               "(or Down, Page Down, n) shows the next photo, Left (Up, Page Up, p) the one\n"
+               "before, Space pauses and goes on.\n"
                "\n"
                "Options:\n",
                stream);

@@ -46,6 +46,7 @@ expect 0 out "^      --order ORDER +a photo library's order: shuffle, name or da
 expect 0 out '^      --hold SECONDS +each picture clear SECONDS, 0 to 600 \(library: 5\)$' --help
 expect 0 out "^      --caption WHAT +a library photo's caption: date, name or none\$" --help
 expect 0 out '^A FOLDER without Image1.jpg is a photo library: every picture under it, at any$' --help
+expect 0 out '^\(or Down, Page Down, n\) shows the next photo, Left \(Up, Page Up, p\) the one$' --help
 expect 0 out "^ovelin $version\$" --version
 expect 0 out "^ovelin $version\$" folder --version
 expect 2 err "^ovelin: unknown option '--no-such-option'\$" --no-such-option
