@@ -31,7 +31,7 @@ void runFrameLoop(DeviceContext deviceContext) {
             // its frames still take their time from the clock, so that it goes on from a
             // frame's time, not from the whole pause.
             const bool seen = frameCanBeSeen(deviceContext);
-            const bool drawn = seen && showSteering.paused == 0;
+            const bool drawn = seen && (showSteering.paused == 0 || showSteering.drawAgain != 0);
             if (static_cast<double>(frameLoop.lastFrameTicks) +
                     static_cast<double>(frameLoop.ticksPerFrame) <=
                 static_cast<double>(frameLoop.nowTicks)) {
@@ -40,6 +40,7 @@ void runFrameLoop(DeviceContext deviceContext) {
                 const float dt = clockTick();
                 updateScene(dt);
                 if (drawn) {
+                    showSteering.drawAgain = 0;
                     drawScene();
                     swapBuffers(deviceContext);
                 }

@@ -61,6 +61,9 @@ struct ShowSteering {
     // way to its slot. A cut-short switch waits for it at full white, for a while.
     int32_t nextPictureComing;
     float waitedAtWhite; // by the cut-short switch so far, in seconds
+    // Set by the window's procedure where a part of the window was seen again: the frame loop
+    // draws its next frame even while the scene is paused.
+    int32_t drawAgain;
 };
 
 // A cut-short cycle: every roll comes to rest within this many seconds, then the fade to white

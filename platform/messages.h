@@ -9,6 +9,9 @@ inline constexpr uint32_t WM_NULL = 0x0000;
 // The window's client area has a new size: lParam holds the width in its low 16 bits and the
 // height in its high 16 bits; 0 x 0 while the window is minimised. wParam is 0.
 inline constexpr uint32_t WM_SIZE = 0x0005;
+// A part of the window's client area that was covered is seen again and must be drawn again.
+// wParam and lParam are 0.
+inline constexpr uint32_t WM_PAINT = 0x000F;
 inline constexpr uint32_t WM_CLOSE = 0x0010;
 inline constexpr uint32_t WM_QUIT = 0x0012;
 // A key pressed: wParam is its virtual-key code (below); lParam has KEY_PREVIOUSLY_DOWN set

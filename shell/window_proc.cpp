@@ -55,6 +55,10 @@ LResult windowProc(WindowHandle window, uint32_t message, WParam wParam, LParam 
         break;
     case WM_POWERBROADCAST:
         return BROADCAST_QUERY_DENY;
+    case WM_PAINT:
+        // A paused show draws nothing until it is told.
+        showSteering.drawAgain = 1;
+        break;
     case WM_SIZE: {
         // The frames are drawn to fit the window it is now. A minimised window keeps the size it
         // had: there is nothing to draw into.

@@ -14,6 +14,7 @@ extern bool keysSteerShow;
 // Up, Page Up and P for the one before, and Space pauses the scene or lets it go on (a key's
 // auto-repeat does none of these); other keys are swallowed; the screen saver, the monitor's
 // power-down and suspend are refused; a new size of the window, and the part of it the user sees,
-// is what the frames are drawn to fit (displayWindowSize, displayWindowShown); everything else
-// gets the default handling.
+// is what the frames are drawn to fit (displayWindowSize, displayWindowShown); a part seen again
+// has the next frame drawn even while the scene is paused; everything else gets the default
+// handling.
 LResult windowProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam);

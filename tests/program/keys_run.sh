@@ -6,7 +6,7 @@
 #     after Left comes forward again through those gone back over; the time from each key to its
 #     photo on the screen is printed;
 #   not held, so that the show moves all the time, Space freezes the screen, no pixel changing for
-#     3 s, and Space again lets it go on.
+#     3 s, drawn again as it stood where another window covered it, and Space again lets it go on.
 set -eu
 ovelin=$1
 probe=$2
@@ -66,6 +66,15 @@ start --hold 0
 "$probe" frames $x $y $across $down 3 20 || fail "the show does not move"
 input key space
 "$probe" still $x $y $across $down 3 15 || fail "the screen did not stand still after Space"
+# Covered by another window and uncovered, the paused show is drawn again as it stood, on a
+# server that keeps nothing of a covered window.
+"$probe" snapshot "$work/paused"
+"$probe" window "$("$probe" screen | cut -d' ' -f1)" >"$work/cover.txt" &
+cover=$!
+within 10 test -s "$work/cover.txt" || fail "no window to cover the show with"
+kill $cover
+wait $cover 2>/dev/null || true
+"$probe" same "$work/paused" 10 || fail "the paused show was not drawn again once uncovered"
 input key space
 "$probe" frames $x $y $across $down 3 10 || fail "the show did not go on after Space again"
 ends

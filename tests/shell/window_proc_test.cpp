@@ -223,6 +223,15 @@ TEST_P(SteeringKeys, StepAndPauseWhereTheKeysSteerTheShow) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, SteeringKeys, testing::ValuesIn(steeringKeyCases), CaseName());
 
+// A part of the window seen again has the next frame drawn, paused or not; nothing else changes.
+TEST_F(WindowProcTest, APartSeenAgainIsDrawnAgain) {
+    EXPECT_EQ(windowProc(&window, WM_PAINT, 0, 0), 0);
+    EXPECT_TRUE(takeAllCodes().empty());
+    EXPECT_TRUE(recordedCalls.empty());
+    EXPECT_EQ(showSteering.drawAgain, 1);
+    showSteering = {};
+}
+
 // Escape ends the show whether its keys steer it or not.
 TEST_F(WindowProcTest, EscapeClosesWhereTheKeysSteerTheShow) {
     keysSteerShow = true;

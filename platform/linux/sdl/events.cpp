@@ -61,6 +61,9 @@ void pumpDisplayEvents() {
                             event.key.repeat != 0 ? KEY_PREVIOUSLY_DOWN : 0);
             break;
         case SDL_WINDOWEVENT:
+            // What an X server without a compositor does not keep of a window that was covered.
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
+                postMessage(window, WM_PAINT, 0, 0);
             // The window manager's close box, as the system menu's close command.
             if (event.window.event == SDL_WINDOWEVENT_CLOSE)
                 postMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
