@@ -114,7 +114,9 @@ void recordShown(int32_t slot) {
 void followSwitch(int32_t left) {
     const int32_t shown = (left + 1) % pictureCount;
     recordShown(shown);
-    if (ring.asideHolds == Aside::Photo) {
+    // A slot the show came to before its new photo did keeps its place in the queue: the photo
+    // kept aside is not shown this round.
+    if (ring.asideHolds == Aside::Photo && left != ring.incomingSlot && !waitsForNewPhoto(left)) {
         exchange(left, ring.aside);
         for (int32_t slot = left; slot != (shown + 1) % pictureCount;
              slot = (slot + pictureCount - 1) % pictureCount)
