@@ -27,8 +27,11 @@ void runFrameLoop(DeviceContext deviceContext) {
         } else {
             frameLoop.nowTicks = counterNow();
             // A frame nobody sees is not drawn; the scene still advances, so that it shows
-            // again where it would have been.
+            // again where it would have been. A paused scene stands as it was last drawn, and
+            // its frames still take their time from the clock, so that it goes on from a
+            // frame's time, not from the whole pause.
             const bool seen = frameCanBeSeen(deviceContext);
+            const bool drawn = seen && (showSteering.paused == 0 || showSteering.drawAgain != 0);
             if (static_cast<double>(frameLoop.lastFrameTicks) +
                     static_cast<double>(frameLoop.ticksPerFrame) <=
                 static_cast<double>(frameLoop.nowTicks)) {
@@ -36,9 +39,11 @@ void runFrameLoop(DeviceContext deviceContext) {
                 frameLoop.lastFrameTicks = counterNow();
                 const float dt = clockTick();
                 updateScene(dt);
-                if (seen)
+                if (drawn) {
+                    showSteering.drawAgain = 0;
                     swapBuffers(deviceContext, drawScene(backBufferAge(deviceContext)));
-            } else if (frameLoop.waitsBetweenFrames || !seen) {
+                }
+            } else if (frameLoop.waitsBetweenFrames || !drawn) {
                 // Until the first counter reading that the pacing test above lets draw.
                 waitEventsUntil(
                     static_cast<int64_t>(std::ceil(static_cast<double>(frameLoop.lastFrameTicks) +

@@ -27,7 +27,9 @@ extern FrameLoop frameLoop;
 // Between frames it polls without sleeping, or waits where frameLoop.waitsBetweenFrames says so;
 // the frames are the same either way. While the frames cannot be seen (frameCanBeSeen) the scene
 // goes on advancing at the same pace, but nothing is drawn or presented and the loop waits
-// between frames whatever it was told. Returns after the pass that took WM_QUIT.
+// between frames whatever it was told; so too while the scene is paused (showSteering), which
+// then stands still, each frame's time passing unused, and is drawn again only where its window
+// asks (showSteering.drawAgain). Returns after the pass that took WM_QUIT.
 void runFrameLoop(DeviceContext deviceContext);
 
 // Keeps the thread's messages flowing, as the frame loop does between frames, until `done` is

@@ -47,12 +47,50 @@ struct PictureHold {
     float left;    // of the hold under way, counted once the fade back is over; 0 while they fall
 };
 
+// A photo show steered by its keys: steps through the photos, the cycle cut short to its next
+// picture, and a pause. The keys ask (askForSteps, switchPause); whoever fills the slots takes
+// the steps, makes the next slot hold the photo they lead to and cuts the cycle short
+// (hurryToNextPicture). All zero, the cycle is the show's own.
+struct ShowSteering {
+    int32_t paused;     // 1 while the scene stands still: updateScene changes nothing
+    int32_t stepsAsked; // photos forward (above 0) or back (below 0) asked for, not yet taken
+    // While the cycle is cut short, until it switches to the next picture: how many times faster
+    // than their own the rolls fall. 0 otherwise.
+    float hurry;
+    // Set by whoever fills the slots: 1 while the picture the show goes to next is still on its
+    // way to its slot. A cut-short switch waits for it at full white, for a while.
+    int32_t nextPictureComing;
+    float waitedAtWhite; // by the cut-short switch so far, in seconds
+    // Set by the window's procedure where a part of the window was seen again: the frame loop
+    // draws its next frame even while the scene is paused.
+    int32_t drawAgain;
+};
+
+// A cut-short cycle: every roll comes to rest within this many seconds, then the fade to white
+// rises this many times as fast as the show's own; its switch waits at most this long at white
+// for the next picture. The fade back is the show's own.
+inline constexpr float hurriedRollSeconds = 0.3f;
+inline constexpr float hurriedFadeRate = 4.0f;
+inline constexpr float hurriedWaitLimit = 5.0f;
+
 extern RollField rollField;
 extern ShowState showState;
 extern PictureHold pictureHold;
+extern ShowSteering showSteering;
 
 // Puts all rolls at their start, held there for pictureHold.seconds; one generator step per roll,
 // in index order.
 void resetRolls();
-// Advances the rolls and the show cycle by dt seconds (not negative).
+// Advances the rolls and the show cycle by dt seconds (not negative); nothing while paused.
 void updateScene(float dt);
+
+// The keys ask for `steps` photos forward, or back where it is below 0; a pause ends.
+void askForSteps(int32_t steps);
+// Pauses the scene where it is, or lets it go on from there.
+void switchPause();
+// Cuts the cycle short to its next picture, from wherever it is, without a jump: a hold ends,
+// the rolls fall the rest of their way within hurriedRollSeconds, the fade to white (turned
+// round where it was fading back) rises at hurriedFadeRate, and the switch comes at its peak
+// as ever, once the next picture is in its slot (nextPictureComing 0), or hurriedWaitLimit
+// later; then the fade back.
+void hurryToNextPicture();

@@ -28,10 +28,12 @@ struct PhotoLibrary {
     PhotoCatalog catalog;
     PhotoWatch watch;
     PhotoWalk walk{catalog, watch};
-    std::mutex lock; // guards shown, wanted and ready
+    std::mutex lock; // guards shown, wanted, ready and the photo asked for again
     std::condition_variable changed;
     int32_t wanted; // pictures the show has room for and that are not decoded yet
     std::deque<ReadyPhoto> ready;
+    std::string askedAgain; // the file to decode before the round's next; empty for none
+    bool handingAgain;      // from the ask until that file is ready: nothing else is handed
     std::atomic<bool> settled;
 };
 
@@ -49,6 +51,16 @@ constexpr auto gatherTime = std::chrono::seconds(1);
 constexpr auto unsettledTime = std::chrono::seconds(2);
 constexpr auto periodicLook = std::chrono::seconds(30);
 
+// Decodes the file for the drawing area as the show has it now.
+bool decodeForShow(const std::string& path, DecodedPicture& picture, PictureFailure& failure) {
+    ShownSize shown;
+    {
+        std::lock_guard<std::mutex> hold(library.lock);
+        shown = library.shown;
+    }
+    return decodePicture(path.c_str(), shown, picture, failure);
+}
+
 // Decodes the entry, or passes it over (told on stderr once, where it looks like a picture: its
 // content or its name says so); false when passed over. One that failed before is tried again
 // only once its file has changed: the walk sees that where the folder is watched, a look at the
@@ -60,12 +72,7 @@ bool decodeEntry(PhotoEntry& entry, DecodedPicture& picture) {
             return false;
     }
     PictureFailure failure{};
-    ShownSize shown;
-    {
-        std::lock_guard<std::mutex> hold(library.lock);
-        shown = library.shown;
-    }
-    if (decodePicture(entry.path.c_str(), shown, picture, failure))
+    if (decodeForShow(entry.path, picture, failure))
         return true;
     // A photo removed since the walk saw it (or a link's target) is dropped without a word.
     if (stat(entry.path.c_str(), &status) == 0)
@@ -106,9 +113,32 @@ void handPhoto(const PhotoEntry& entry, DecodedPicture& picture) {
     library.settled.store(true);
 }
 
+// The file asked for again, decoded and handed ahead of every picture that is ready: the show
+// has no room of its own for it, it takes the place of one it holds.
+void handAgain(const std::string& path) {
+    DecodedPicture picture{};
+    PictureFailure failure{};
+    // It was shown before: where it fails now (removed since, say), it is passed over silently.
+    const bool decoded = decodeForShow(path, picture, failure);
+    ReadyPhoto photo{picture, path, decoded ? dateOf(path) : 0};
+    std::lock_guard<std::mutex> hold(library.lock);
+    library.ready.push_front(std::move(photo));
+    library.handingAgain = false;
+}
+
+// Waits until the show has room for a picture, decoding meanwhile whatever it asks for again.
 void waitForRoom() {
     std::unique_lock<std::mutex> hold(library.lock);
-    library.changed.wait(hold, [] { return library.wanted > 0; });
+    for (;;) {
+        library.changed.wait(hold,
+                             [] { return library.wanted > 0 || !library.askedAgain.empty(); });
+        if (library.askedAgain.empty())
+            return;
+        const std::string path = std::exchange(library.askedAgain, {});
+        hold.unlock();
+        handAgain(path);
+        hold.lock();
+    }
 }
 
 // Walks the library, then keeps its catalog as the folder is: a look at each folder that
@@ -217,9 +247,18 @@ void askForPhotos(int32_t count) {
     library.changed.notify_all();
 }
 
+void askForPhotoAgain(const std::string& path) {
+    {
+        std::lock_guard<std::mutex> hold(library.lock);
+        library.askedAgain = path;
+        library.handingAgain = true;
+    }
+    library.changed.notify_all();
+}
+
 bool takePhoto(ReadyPhoto& photo) {
     std::lock_guard<std::mutex> hold(library.lock);
-    if (library.ready.empty())
+    if (library.handingAgain || library.ready.empty())
         return false;
     photo = std::move(library.ready.front());
     library.ready.pop_front();

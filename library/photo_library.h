@@ -40,6 +40,13 @@ void setPhotoSize(ShownSize shown);
 // The show has room for `count` more pictures.
 void askForPhotos(int32_t count);
 
+// Asks for the file at `path` (relative to the library's folder, as ReadyPhoto names it) to be
+// decoded again, before the round's next picture, for the show to step back to: takePhoto hands
+// it before any other picture, and hands none until it is ready. A file that cannot be decoded
+// now is handed with an empty picture (no pixels). One at a time: the next ask comes after it
+// has been taken.
+void askForPhotoAgain(const std::string& path);
+
 // Moves the oldest picture that is ready into `photo` (the caller releases its picture); false,
 // and `photo` untouched, when none is. Never waits.
 bool takePhoto(ReadyPhoto& photo);

@@ -12,6 +12,7 @@
 #include "shell/failure.h"
 #include "shell/launch_dialog.h"
 #include "shell/picture_folder.h"
+#include "shell/window_proc.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ void programEntry(const ShowStart& start) {
     }
     if (start.frameRate != 0)
         frameLoop.frameRate = start.frameRate;
+    // A screensaver's manager ends the show on any key: it steers nothing there.
+    keysSteerShow = pictureSource.photoLibrary && mode != GivenWindow;
     const WindowHandle window = createDisplayWindow(mode, parent, pictureSource.photoLibrary);
     if (window == nullptr) {
         tellFailure(startFailure);

@@ -3,8 +3,36 @@
 #include <algorithm>
 
 #include "core/display_config.h"
+#include "core/scene.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+
+bool keysSteerShow;
+
+namespace {
+
+// A key that steers the show, held down or not: one step or pause a press.
+void steerShow(WParam key) {
+    switch (key) {
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_NEXT:
+    case VK_N:
+        askForSteps(1);
+        break;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_PRIOR:
+    case VK_P:
+        askForSteps(-1);
+        break;
+    case VK_SPACE:
+        switchPause();
+        break;
+    }
+}
+
+} // namespace
 
 LResult windowProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
     switch (message) {
@@ -18,6 +46,8 @@ LResult windowProc(WindowHandle window, uint32_t message, WParam wParam, LParam 
             break;
         if (wParam == VK_ESCAPE)
             postMessage(window, WM_CLOSE, 0, 0);
+        else if (keysSteerShow && (lParam & KEY_PREVIOUSLY_DOWN) == 0)
+            steerShow(wParam);
         return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_SCREENSAVE || (wParam & 0xFFF0) == SC_MONITORPOWER)
@@ -25,6 +55,10 @@ LResult windowProc(WindowHandle window, uint32_t message, WParam wParam, LParam 
         break;
     case WM_POWERBROADCAST:
         return BROADCAST_QUERY_DENY;
+    case WM_PAINT:
+        // A paused show draws nothing until it is told.
+        showSteering.drawAgain = 1;
+        break;
     case WM_SIZE: {
         // The frames are drawn to fit the window it is now. A minimised window keeps the size it
         // had: there is nothing to draw into.

@@ -43,12 +43,13 @@ expect 0 out '^  -window-id, --window-id=ID +screensaver: in the X window ID$' -
 expect 0 out '^      --windowed +start the show in a window, without the dialog$' --help
 expect 0 out "^      --folder=FOLDER +the pictures' folder, as FOLDER\$" --help
 expect 0 out '^  ovelin ~/Pictures$' --help
-expect 0 out "^without FOLDER: xscreensaver's image folder \(imageDirectory in ~/.xscreensaver\),\$" --help
+expect 0 out "^folder \\(imageDirectory in ~/.xscreensaver\\), else the demo pictures installed\$" --help
 expect 0 out '^      --fit=HOW +pictures: stretch, fit \(shape kept\), fill \(crop\)$' --help
 expect 0 out "^      --order=ORDER +a photo library's order: shuffle, name or date\$" --help
 expect 0 out '^      --hold=SECONDS +each picture clear SECONDS, 0 to 600 \(library: 5\)$' --help
 expect 0 out "^      --caption=WHAT +a library photo's caption: date, name or none\$" --help
 expect 0 out '^A FOLDER without Image1.jpg is a photo library: every picture under it, at any$' --help
+expect 0 out '^next photo, Left \(Up, Page Up, p\) the one before, Space pauses and goes on\.$' --help
 expect 0 out "^ovelin $version\$" --version
 expect 0 out "^ovelin $version\$" folder --version
 # A refused command line is told in one line, with where to look.

@@ -304,4 +304,49 @@ TEST_F(FrameLoopTest, UnseenFramesAdvanceTheSceneWithoutDrawing) {
     EXPECT_EQ(readings().size(), 1 + 4 * 3u);
 }
 
+LResult pauseProcedure(WindowHandle, uint32_t code, WParam wParam, LParam) {
+    if (code == WM_KEYDOWN && wParam == VK_SPACE)
+        switchPause();
+    if (code == WM_PAINT)
+        showSteering.drawAgain = 1;
+    return 0;
+}
+
+WindowRecord pausedWindow{pauseProcedure, nullptr, 0};
+
+// Paused, the loop draws and presents nothing and waits between frames instead of polling, but
+// where the window asks to be drawn again, once, the scene as it stands; its frames still pass,
+// so that the first frame after the pause advances the scene by a frame's time, not by the
+// pause's.
+TEST_F(FrameLoopTest, APausedSceneIsNotDrawnAndGoesOnFromAFramesTime) {
+    recordingClock.counter = 1'000'000;
+    recordingClock.counterStep = 20'000; // 2 ms a reading
+    scriptMessage(2, &pausedWindow, WM_KEYDOWN, VK_SPACE);
+    scriptMessage(30, &pausedWindow, WM_PAINT);
+    scriptMessage(60, &pausedWindow, WM_KEYDOWN, VK_SPACE);
+    scriptMessage(80, nullptr, WM_QUIT);
+    const float speed = rollField.rolls[0].speed;
+
+    runFrameLoop(testContext);
+
+    std::vector<float> drawnLengths;
+    int waitsWhilePaused = 0;
+    for (const RecordedCall& call : recordedCalls) {
+        if (call.name == "drawScene")
+            drawnLengths.push_back(std::bit_cast<float>(uint32_t(call.numbers[0])));
+        waitsWhilePaused += call.name == "waitEventsUntil" && drawnLengths.size() < 3;
+    }
+    // The first frame; in the pause of some 30 frames' time, each waited for, the one drawn
+    // again; then the frames after it, the first a frame's time on from the last before the
+    // pause (and the few readings of a pass or two).
+    ASSERT_GE(drawnLengths.size(), 3u);
+    EXPECT_EQ(countCalls("swapBuffers"), int(drawnLengths.size()));
+    EXPECT_GE(waitsWhilePaused, 25);
+    EXPECT_EQ(drawnLengths[1], drawnLengths[0]);
+    const float frame = 166'667.0f / 10'000'000.0f;
+    EXPECT_LE(drawnLengths[2], drawnLengths[1] - speed * frame);
+    EXPECT_GE(drawnLengths[2], drawnLengths[1] - speed * (frame + 0.01f));
+    showSteering = {};
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "core/random.h"
 #include "core/scene.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ constexpr float sixtieth = 1.0f / 60.0f;
 // A show just placed, with the state at process start otherwise.
 void startShow(uint32_t seed = 0) {
     showState = {};
+    showSteering = {};
     rollField = {};
     seedRandom(seed);
     resetRolls();
@@ -333,4 +335,131 @@ TEST_F(HeldShow, AHoldFromPlacingToItsEnd) {
     // Placed again, they are held again.
     resetRolls();
     EXPECT_EQ(pictureHold.left, 0.5f);
+}
+
+namespace {
+
+class SteeredShow : public testing::Test {
+  protected:
+    void TearDown() override {
+        pictureHold = {};
+        showSteering = {};
+    }
+};
+
+// Where a step may find the show, reached from its start at 60 updates a second.
+struct SteerCase {
+    const char* name;
+    float hold;
+    bool (*reached)(); // true at the update that brings the show there
+};
+
+const SteerCase steerCases[] = {
+    {"held", 5.0f, [] { return pictureHold.left < 3.0f; }},
+    {"falling", 0.0f, [] { return rollField.rolls[0].length < 400.0f; }},
+    {"fading_to_white", 0.0f,
+     [] { return showState.transitionActive == 1 && showState.fadeLevel > 0.4f; }},
+    {"fading_back", 0.0f, [] { return showState.transitionPhase == 1; }},
+    {"fading_back_held", 5.0f,
+     [] { return showState.transitionPhase == 1 && showState.fadeLevel < 0.6f; }},
+};
+
+struct CutShort : SteeredShow, testing::WithParamInterface<SteerCase> {};
+
+} // namespace
+
+// From anywhere in the cycle, the next picture is in place within 0.6 s of the scene's time, at
+// the fade's peak as ever, the way there smooth: the white rises at most 4 x dt an update, never
+// falls, and no roll rises into the view again before the switch; then the fade back is the
+// show's own and the new picture is held as any is.
+TEST_P(CutShort, TheNextPictureComesWithinASecondWithoutAJump) {
+    const SteerCase& c = GetParam();
+    pictureHold.seconds = c.hold;
+    startShow(77);
+    for (int update = 0; update < 60 * 60 && !c.reached(); ++update)
+        updateScene(sixtieth);
+    ASSERT_TRUE(c.reached());
+    const int32_t next = (showState.pictureIndex + 1) % pictureCount;
+    hurryToNextPicture();
+    int updates = 0;
+    while (showState.pictureIndex != next && updates < 60 * 60) {
+        const ShowState before = showState;
+        const RollField rolls = rollField;
+        updateScene(sixtieth);
+        ++updates;
+        if (showState.pictureIndex != next) {
+            EXPECT_GE(showState.fadeLevel, before.fadeLevel) << updates;
+            for (int i = 0; i < rollCount; ++i)
+                EXPECT_LE(rollField.rolls[i].y, rolls.rolls[i].y) << updates;
+        }
+        EXPECT_LE(showState.fadeLevel - before.fadeLevel, hurriedFadeRate * sixtieth + 1e-6f)
+            << updates;
+    }
+    EXPECT_LE(updates, 36);
+    EXPECT_GE(showState.fadeLevel, 1.0f);
+    EXPECT_EQ(showSteering.hurry, 0.0f);
+    while (showState.transitionActive == 1) {
+        const float before = showState.fadeLevel;
+        updateScene(sixtieth);
+        if (showState.transitionActive == 1) {
+            EXPECT_EQ(showState.fadeLevel, before - 2.0f * sixtieth);
+        }
+    }
+    EXPECT_EQ(pictureHold.left, c.hold);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steering, CutShort, testing::ValuesIn(steerCases), CaseName());
+
+// A cut-short switch waits at full white while the next picture is on its way, the white
+// standing, and switches in the update that finds it in its slot; or, where it does not come,
+// once it has waited hurriedWaitLimit.
+TEST_F(SteeredShow, ACutShortSwitchWaitsAtWhiteForItsPicture) {
+    for (const bool comes : {true, false}) {
+        SCOPED_TRACE(comes ? "it comes" : "it does not come");
+        startShow(5);
+        showSteering.nextPictureComing = 1;
+        hurryToNextPicture();
+        int updates = 0;
+        while (showState.fadeLevel < 1.0f && updates < 60 * 60) {
+            updateScene(sixtieth);
+            ++updates;
+        }
+        const float peak = showState.fadeLevel;
+        for (int update = 0; update < (comes ? 90 : int(60 * hurriedWaitLimit) - 2); ++update) {
+            updateScene(sixtieth);
+            ASSERT_EQ(showState.pictureIndex, 0) << update;
+            ASSERT_EQ(showState.fadeLevel, peak);
+        }
+        if (comes)
+            showSteering.nextPictureComing = 0;
+        for (int update = 0; update < 3 && showState.pictureIndex == 0; ++update)
+            updateScene(sixtieth);
+        EXPECT_EQ(showState.pictureIndex, 1);
+        EXPECT_EQ(showState.fadeLevel, peak);
+    }
+}
+
+// Paused, the scene stands whatever time passes, and goes on from where it stood; a step asked
+// for ends a pause.
+TEST_F(SteeredShow, APausedSceneStandsAndGoesOnFromWhereItStood) {
+    startShow(11);
+    for (int update = 0; update < 100; ++update)
+        updateScene(sixtieth);
+    const RollField rolls = rollField;
+    const ShowState show = showState;
+    switchPause();
+    for (const float dt : {sixtieth, 0.5f, 30.0f, 0.0f})
+        updateScene(dt);
+    EXPECT_EQ(std::memcmp(&rollField, &rolls, sizeof rollField), 0);
+    EXPECT_EQ(std::memcmp(&showState, &show, sizeof showState), 0);
+    switchPause();
+    updateScene(sixtieth);
+    EXPECT_EQ(rollField.rolls[0].length, rolls.rolls[0].length - rolls.rolls[0].speed * sixtieth);
+
+    switchPause();
+    askForSteps(1);
+    askForSteps(-1);
+    askForSteps(-1);
+    EXPECT_EQ(showSteering.paused, 0);
+    EXPECT_EQ(showSteering.stepsAsked, -1);
 }

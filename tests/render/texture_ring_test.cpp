@@ -38,6 +38,8 @@ class LibraryShow : public Offscreen {
     }
     void TearDown() override {
         pictureSource = {};
+        pictureHold = {};
+        showSteering = {};
         Offscreen::TearDown();
     }
 
@@ -59,6 +61,140 @@ class LibraryShow : public Offscreen {
         return false;
     }
 };
+
+// A photo of its own colour for each number, told apart within a JPEG's error.
+Rgba photoColour(int number) {
+    return {20 + 10 * number, 220 - 10 * number, 100, 255};
+}
+
+// A library of `count` such photos, 00.jpg, 01.jpg, ..., shown in the order of their names, each
+// held as long as a case runs, and captioned with its name.
+class SteeredLibrary : public LibraryShow {
+  protected:
+    void startWith(int count) {
+        for (int number = 0; number < count; ++number)
+            writeFile(fileOf(number), solidJpeg(800, 600, photoColour(number)));
+        pictureHold.seconds = 600;
+        photoCaption = PhotoCaption::Name;
+        start();
+    }
+
+    static std::string fileOf(int number) {
+        return (number < 10 ? "0" : "") + std::to_string(number) + ".jpg";
+    }
+
+    // The frames of the show, a twentieth of a second of the scene each, as the frame loop makes
+    // them.
+    template <typename Done> bool showUntil(Done done) {
+        return framesUntil([done] {
+            updateScene(0.05f);
+            return done();
+        });
+    }
+
+    // A key's step forward (1) or back (-1): the frames until the switch it leads to is over.
+    // The photo then shown, by its number: its slot's file, caption and pixels agreeing.
+    int stepTo(int32_t direction) {
+        const int32_t from = showState.pictureIndex;
+        askForSteps(direction);
+        if (!showUntil([from] {
+                return showState.pictureIndex != from && showState.transitionActive == 0;
+            }))
+            return -1;
+        return shownPhoto();
+    }
+
+    int shownPhoto() {
+        const int32_t slot = showState.pictureIndex;
+        const std::string path = textureRing.paths[slot];
+        const int number = std::stoi(path);
+        EXPECT_EQ(path, fileOf(number));
+        EXPECT_EQ(captionTable.texts[slot], path);
+        drawScene();
+        EXPECT_TRUE(near(pixelAt(200, 200), photoColour(number))) << path;
+        return number;
+    }
+};
+
+} // namespace
+
+// Steps back go through the photos shown, one a step; steps forward again come through them, and
+// then through the new photos in their order, none passed over; a step back from the first does
+// nothing.
+TEST_F(SteeredLibrary, StepsGoBackThroughThePhotosShownAndForwardAgain) {
+    startWith(8);
+    EXPECT_EQ(shownPhoto(), 0);
+    // At once, while new photos still come up to the slots ahead, one after another.
+    EXPECT_EQ(stepTo(1), 1);
+    EXPECT_EQ(stepTo(-1), 0);
+    for (int number : {1, 2, 3})
+        EXPECT_EQ(stepTo(1), number);
+    for (int number : {2, 1, 0})
+        EXPECT_EQ(stepTo(-1), number);
+    askForSteps(-1);
+    showUntil([] { return true; });
+    EXPECT_EQ(showSteering.stepsAsked, 0);
+    EXPECT_EQ(showSteering.hurry, 0.0f);
+    EXPECT_EQ(showState.transitionActive, 0);
+    for (int number : {1, 2, 3, 4, 5, 6})
+        EXPECT_EQ(stepTo(1), number);
+    EXPECT_EQ(stepTo(-1), 5);
+    EXPECT_EQ(stepTo(1), 6);
+    EXPECT_EQ(stepTo(1), 7);
+}
+
+// From a step back until the photo it leads to is in the slot shown next, the scene is told that
+// the next picture is still on its way, so that the cut-short switch waits for it; then no longer.
+TEST_F(SteeredLibrary, TheNextPictureIsComingUntilThePhotoSteppedToIsInItsSlot) {
+    startWith(8);
+    ASSERT_EQ(stepTo(1), 1);
+    ASSERT_TRUE(framesUntil([] {
+        return textureRing.waitingCount == 0 && !textureRing.paths[2].empty() &&
+               textureRing.incomingSlot < 0;
+    }));
+    EXPECT_EQ(showSteering.nextPictureComing, 0);
+    askForSteps(-1);
+    drawScene();
+    const int32_t next = (showState.pictureIndex + 1) % pictureCount;
+    int frames = 0;
+    while (showSteering.nextPictureComing == 1 && frames < 10'000) {
+        EXPECT_EQ(textureRing.paths[next], fileOf(2));
+        drawScene();
+        ++frames;
+    }
+    EXPECT_GE(frames, 1);
+    EXPECT_EQ(textureRing.paths[next], fileOf(0));
+    EXPECT_EQ(showState.pictureIndex, 1);
+}
+
+// The ring keeps the photo shown and the 15 before it: 15 steps back, not 16.
+TEST_F(SteeredLibrary, KeepsFifteenPhotosBack) {
+    startWith(20);
+    for (int number = 1; number < 20; ++number)
+        ASSERT_EQ(stepTo(1), number);
+    for (int back = 1; back <= 15; ++back)
+        ASSERT_EQ(stepTo(-1), 19 - back);
+    askForSteps(-1);
+    showUntil([] { return true; });
+    EXPECT_EQ(showSteering.hurry, 0.0f);
+    EXPECT_EQ(stepTo(1), 5);
+}
+
+// A photo shown that has left the library since is passed over, silently: a step back goes to the
+// one before it.
+TEST_F(SteeredLibrary, APhotoGoneIsPassedOver) {
+    startWith(6);
+    for (int number : {1, 2, 3})
+        ASSERT_EQ(stepTo(1), number);
+    std::filesystem::remove(fileOf(2));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(stepTo(-1), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(stepTo(1), 3);
+    EXPECT_EQ(stepTo(1), 4);
+}
+
+namespace {
 
 struct TextureSize {
     int width, height;

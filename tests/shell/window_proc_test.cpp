@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/display_config.h"
+#include "core/scene.h"
 #include "platform/messages.h"
 #include "platform/queue.h"
 #include "platform/recording/display.h"
@@ -158,6 +159,87 @@ TEST_F(WindowProcTest, ANewSizeShowsThePartOfTheWindowOnItsMonitor) {
     }
     displayWindowSize = {displayConfig.width, displayConfig.height};
     displayWindowShown = {0, 0, displayConfig.width, displayConfig.height};
+}
+
+// A key as it reaches a show whose keys steer it: the steps it asks for, and whether it pauses.
+struct SteeringKeyCase {
+    const char* name;
+    WParam key;
+    LParam lParam;
+    int32_t steps;
+    int32_t paused;
+};
+
+const SteeringKeyCase steeringKeyCases[] = {
+    {"Right", VK_RIGHT, 0, 1, 0},
+    {"Down", VK_DOWN, 0, 1, 0},
+    {"PageDown", VK_NEXT, 0, 1, 0},
+    {"N", VK_N, 0, 1, 0},
+    {"Left", VK_LEFT, 0, -1, 0},
+    {"Up", VK_UP, 0, -1, 0},
+    {"PageUp", VK_PRIOR, 0, -1, 0},
+    {"P", VK_P, 0, -1, 0},
+    {"Space", VK_SPACE, 0, 0, 1},
+    // Held down, a key steps or pauses once, when it goes down.
+    {"RightRepeated", VK_RIGHT, KEY_PREVIOUSLY_DOWN, 0, 0},
+    {"LeftRepeated", VK_LEFT, KEY_PREVIOUSLY_DOWN, 0, 0},
+    {"SpaceRepeated", VK_SPACE, KEY_PREVIOUSLY_DOWN, 0, 0},
+    {"Home", 0x24, 0, 0, 0},
+    {"KeyA", 'A', 0, 0, 0},
+    {"KeyLowerN", 'n', 0, 0, 0},
+    {"NumpadRight", 0x66, 0, 0, 0},
+    {"RightAbove255", 0x100 | VK_RIGHT, 0, 0, 0},
+};
+
+struct SteeringKeys : WindowProcTest, testing::WithParamInterface<SteeringKeyCase> {
+    void TearDown() override {
+        keysSteerShow = false;
+        showSteering = {};
+    }
+};
+
+// A photo library's show in its own window steps through its photos and pauses by its keys; the
+// five named pictures' show, and a screensaver's, keep only Escape: any other key gets its 0 and
+// does nothing.
+TEST_P(SteeringKeys, StepAndPauseWhereTheKeysSteerTheShow) {
+    const SteeringKeyCase& c = GetParam();
+    for (const bool steers : {true, false}) {
+        SCOPED_TRACE(steers ? "a photo library" : "the named five, or a screensaver");
+        keysSteerShow = steers;
+        showSteering = {};
+        showSteering.paused = 1;
+        const LResult expected = c.key > 255 ? defaultWindowProc(&window, WM_KEYDOWN, c.key, 0) : 0;
+        EXPECT_EQ(windowProc(&window, WM_KEYDOWN, c.key, c.lParam), expected);
+        EXPECT_TRUE(takeAllCodes().empty());
+        EXPECT_EQ(showSteering.stepsAsked, steers ? c.steps : 0);
+        // A step ends a pause; Space goes on from one.
+        EXPECT_EQ(showSteering.paused, steers && (c.steps != 0 || c.paused != 0) ? 0 : 1);
+        showSteering.paused = 0;
+        windowProc(&window, WM_KEYDOWN, c.key, c.lParam);
+        EXPECT_EQ(showSteering.paused, steers ? c.paused : 0);
+        EXPECT_EQ(countCalls("destroyWindow"), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SteeringKeys, testing::ValuesIn(steeringKeyCases), CaseName());
+
+// A part of the window seen again has the next frame drawn, paused or not; nothing else changes.
+TEST_F(WindowProcTest, APartSeenAgainIsDrawnAgain) {
+    EXPECT_EQ(windowProc(&window, WM_PAINT, 0, 0), 0);
+    EXPECT_TRUE(takeAllCodes().empty());
+    EXPECT_TRUE(recordedCalls.empty());
+    EXPECT_EQ(showSteering.drawAgain, 1);
+    showSteering = {};
+}
+
+// Escape ends the show whether its keys steer it or not.
+TEST_F(WindowProcTest, EscapeClosesWhereTheKeysSteerTheShow) {
+    keysSteerShow = true;
+    EXPECT_EQ(windowProc(&window, WM_KEYDOWN, VK_ESCAPE, 0), 0);
+    EXPECT_EQ(takeAllCodes(), close);
+    EXPECT_EQ(showSteering.stepsAsked, 0);
+    EXPECT_EQ(showSteering.paused, 0);
+    keysSteerShow = false;
 }
 
 // Escape makes WM_CLOSE, WM_CLOSE makes WM_QUIT: the loop's third take is the quit.

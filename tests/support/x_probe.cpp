@@ -23,6 +23,9 @@
 //   the wall-clock time in nanoseconds.
 // x_probe frames X Y WIDTH HEIGHT COUNT SECONDS: waits until the screen's pixels in the rectangle
 //   have changed COUNT times, that is until COUNT frames have been presented since it started.
+// x_probe still X Y WIDTH HEIGHT STILL SECONDS: waits until the screen's pixels in the rectangle
+//   have stood unchanged for STILL seconds on end, looked at all the while: each change starts the
+//   count again.
 // x_probe shows SECONDS REGION...: waits until one capture of the screen shows every REGION,
 //   written X,Y,WIDTH,HEIGHT,COLOUR,SHARE: at least SHARE (0 to 1) of the region's pixels are of
 //   the COLOUR, one of red, white, black, sunset (the warm orange of the first demo picture) and
@@ -450,6 +453,19 @@ int frames(int x, int y, int width, int height, int count, int seconds) {
     });
 }
 
+int still(int x, int y, int width, int height, int stillSeconds, int seconds) {
+    std::vector<unsigned long> last = pixels(x, y, width, height);
+    long long since = nowNanoseconds();
+    return waitFor(seconds, [&] {
+        std::vector<unsigned long> now = pixels(x, y, width, height);
+        if (now != last || now.empty()) {
+            last = std::move(now);
+            since = nowNanoseconds();
+        }
+        return nowNanoseconds() - since >= stillSeconds * 1'000'000'000LL;
+    });
+}
+
 int geometry(::Window window) {
     XWindowAttributes attributes;
     ::Window child;
@@ -704,6 +720,8 @@ int main(int argc, char** argv) {
         return lit(number(2), number(3), number(4));
     if (is(command, "frames", argc, 8))
         return frames(number(2), number(3), number(4), number(5), number(6), number(7));
+    if (is(command, "still", argc, 8))
+        return still(number(2), number(3), number(4), number(5), number(6), number(7));
     if (std::strcmp(command, "shows") == 0 && argc >= 4) {
         std::vector<Patch> regions;
         for (int i = 3; i < argc; ++i) {

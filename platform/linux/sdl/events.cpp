@@ -18,10 +18,10 @@ constexpr KeyCode namedKeys[] = {
     {SDLK_KP_ENTER, VK_RETURN}, {SDLK_LSHIFT, 0x10},      {SDLK_RSHIFT, 0x10},
     {SDLK_LCTRL, 0x11},         {SDLK_RCTRL, 0x11},       {SDLK_LALT, 0x12},
     {SDLK_RALT, 0x12},          {SDLK_PAUSE, 0x13},       {SDLK_CAPSLOCK, 0x14},
-    {SDLK_ESCAPE, VK_ESCAPE},   {SDLK_SPACE, VK_SPACE},   {SDLK_PAGEUP, 0x21},
-    {SDLK_PAGEDOWN, 0x22},      {SDLK_END, 0x23},         {SDLK_HOME, 0x24},
-    {SDLK_LEFT, 0x25},          {SDLK_UP, 0x26},          {SDLK_RIGHT, 0x27},
-    {SDLK_DOWN, 0x28},          {SDLK_PRINTSCREEN, 0x2C}, {SDLK_INSERT, 0x2D},
+    {SDLK_ESCAPE, VK_ESCAPE},   {SDLK_SPACE, VK_SPACE},   {SDLK_PAGEUP, VK_PRIOR},
+    {SDLK_PAGEDOWN, VK_NEXT},   {SDLK_END, 0x23},         {SDLK_HOME, 0x24},
+    {SDLK_LEFT, VK_LEFT},       {SDLK_UP, VK_UP},         {SDLK_RIGHT, VK_RIGHT},
+    {SDLK_DOWN, VK_DOWN},       {SDLK_PRINTSCREEN, 0x2C}, {SDLK_INSERT, 0x2D},
     {SDLK_DELETE, 0x2E},        {SDLK_LGUI, 0x5B},        {SDLK_RGUI, 0x5C},
     {SDLK_APPLICATION, 0x5D},
 };
@@ -57,9 +57,13 @@ void pumpDisplayEvents() {
         switch (event.type) {
         case SDL_KEYDOWN:
             if (const WParam key = virtualKey(event.key.keysym.sym); key != 0)
-                postMessage(window, WM_KEYDOWN, key, 0);
+                postMessage(window, WM_KEYDOWN, key,
+                            event.key.repeat != 0 ? KEY_PREVIOUSLY_DOWN : 0);
             break;
         case SDL_WINDOWEVENT:
+            // What an X server without a compositor does not keep of a window that was covered.
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
+                postMessage(window, WM_PAINT, 0, 0);
             // The window manager's close box, as the system menu's close command.
             if (event.window.event == SDL_WINDOWEVENT_CLOSE)
                 postMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
