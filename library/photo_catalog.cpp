@@ -72,7 +72,7 @@ void startCatalog(PhotoCatalog& catalog, PhotoOrder order, uint32_t seed) {
     catalog.round.taken = 0;
     catalog.round.fresh.clear();
     catalog.round.number = 1;
-    catalog.round.sorted = order != PhotoOrder::date;
+    catalog.round.sorted = order != PhotoOrder::Date;
     catalog.round.random.seed(seed);
     catalog.walkDone = false;
     catalog.pickBy = std::chrono::steady_clock::now() + firstWalkWait;

@@ -19,7 +19,7 @@
 
 // How the show orders a round: shuffled (each photo once, a new order each round and each
 // process), by path, or by the time each photo was taken.
-enum class PhotoOrder { shuffled, name, date };
+enum class PhotoOrder { Shuffled, Name, Date };
 
 inline constexpr uint32_t noFolder = UINT32_MAX;
 

@@ -49,7 +49,7 @@ void sortRound(PhotoCatalog& catalog) {
     const auto inUse =
         std::partition(round.order.begin() + ptrdiff_t(round.taken), round.order.end(),
                        [&](uint32_t photo) { return catalog.photos[photo].folder != noFolder; });
-    const bool byDate = catalog.order == PhotoOrder::date;
+    const bool byDate = catalog.order == PhotoOrder::Date;
     std::sort(round.order.begin() + ptrdiff_t(round.taken), inUse, [&](uint32_t a, uint32_t b) {
         if (byDate && catalog.photos[a].time != catalog.photos[b].time)
             return catalog.photos[a].time < catalog.photos[b].time;
@@ -61,7 +61,7 @@ void sortRound(PhotoCatalog& catalog) {
 // The fresh photo to hand next: evenly drawn, shuffled; else the oldest.
 uint32_t takeFresh(PhotoCatalog& catalog) {
     std::vector<uint32_t>& fresh = catalog.round.fresh;
-    if (catalog.order != PhotoOrder::shuffled) {
+    if (catalog.order != PhotoOrder::Shuffled) {
         const uint32_t photo = fresh.front();
         fresh.erase(fresh.begin());
         return photo;
@@ -77,7 +77,7 @@ uint32_t takeFresh(PhotoCatalog& catalog) {
 // walk may still be adding to), or the next in order.
 uint32_t takeNext(PhotoCatalog& catalog) {
     PhotoRound& round = catalog.round;
-    if (catalog.order == PhotoOrder::shuffled) {
+    if (catalog.order == PhotoOrder::Shuffled) {
         std::uniform_int_distribution<size_t> pick(round.taken, round.order.size() - 1);
         std::swap(round.order[round.taken], round.order[pick(round.random)]);
     }
@@ -90,11 +90,11 @@ bool nextPhoto(PhotoCatalog& catalog, PhotoEntry& entry) {
     std::unique_lock<std::mutex> hold(catalog.lock);
     PhotoRound& round = catalog.round;
     for (;;) {
-        if (!catalog.walkDone && catalog.order == PhotoOrder::date) {
+        if (!catalog.walkDone && catalog.order == PhotoOrder::Date) {
             catalog.changed.wait(hold);
             continue;
         }
-        if (!catalog.walkDone && catalog.order == PhotoOrder::shuffled &&
+        if (!catalog.walkDone && catalog.order == PhotoOrder::Shuffled &&
             std::chrono::steady_clock::now() < catalog.pickBy) {
             catalog.changed.wait_until(hold, catalog.pickBy);
             continue;
@@ -131,9 +131,9 @@ void startRound(PhotoCatalog& catalog) {
     }
     round.taken = 0;
     ++round.number;
-    round.sorted = catalog.order == PhotoOrder::shuffled;
+    round.sorted = catalog.order == PhotoOrder::Shuffled;
     // By name, what the walk adds still comes in order after what it has found.
-    if (catalog.order == PhotoOrder::name || catalog.walkDone)
+    if (catalog.order == PhotoOrder::Name || catalog.walkDone)
         sortRound(catalog);
 }
 

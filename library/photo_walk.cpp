@@ -89,7 +89,7 @@ bool unsettled(const PhotoWalk& walk, const struct stat& status) {
 // each file once a walk.
 Found lookAt(PhotoWalk& walk, const std::string& path, unsigned char type, dev_t folderDevice,
              struct stat& status, uint32_t& stamp, int64_t& time) {
-    const bool named = hasPictureName(path) && walk.catalog.order != PhotoOrder::date;
+    const bool named = hasPictureName(path) && walk.catalog.order != PhotoOrder::Date;
     // The first walk of a library by name or shuffled reads its folders alone: a regular file
     // named as a picture needs no more (its stamp is taken at a later look, or a failure).
     if (type == DT_REG && named && !walk.catalog.walkDone) {
@@ -129,7 +129,7 @@ Found lookAt(PhotoWalk& walk, const std::string& path, unsigned char type, dev_t
         found = Found::Picture;
         stamp = fileStamp(status);
         time = int64_t(status.st_mtime);
-        if (walk.catalog.order == PhotoOrder::date) {
+        if (walk.catalog.order == PhotoOrder::Date) {
             const int64_t taken = dateTaken(fd);
             time = taken != 0 ? taken : time;
         }
@@ -222,7 +222,7 @@ void addFound(PhotoWalk& walk, uint32_t folder, const Listed& entry, const std::
 // Names in the walk's order: byte order; shuffled in a shuffled library, names that end as a
 // picture's first.
 void walkOrder(PhotoWalk& walk, std::vector<Listed>& names) {
-    if (walk.catalog.order != PhotoOrder::shuffled) {
+    if (walk.catalog.order != PhotoOrder::Shuffled) {
         sortByName(names);
         return;
     }

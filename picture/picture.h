@@ -28,7 +28,7 @@ enum class TextureSides { PowerOfTwo, AsLaidOut };
 struct ShownSize {
     uint32_t width;
     uint32_t height;
-    PictureFit fit = Stretch;
+    PictureFit fit = PictureFit::Stretch;
     uint32_t largestSide = 0;
     TextureSides sides = TextureSides::PowerOfTwo;
 };

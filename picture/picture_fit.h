@@ -5,7 +5,7 @@
 // How a picture is laid into the area it is drawn in: stretched over the whole area, fitted
 // inside it with its own proportions (bands around it), or filling it with its own proportions
 // (cropped where it reaches beyond the area).
-enum PictureFit : int32_t { Stretch = 1, Fit = 2, Fill = 3 };
+enum class PictureFit : int32_t { Stretch = 1, Fit = 2, Fill = 3 };
 
 // A picture's own width and height, upright: its proportions.
 struct PictureShape {

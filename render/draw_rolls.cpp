@@ -75,7 +75,7 @@ void drawRolls(RollsDrawn which, const PixelRect* within) {
     // Through the colour material this is also the front ambient and diffuse colour.
     glColor4f(1, 0, 0, 1);
     for (const Roll& roll : rollField.rolls) {
-        if (which != AllRolls && rollAtRest(roll) != (which == RollsAtRest))
+        if (which != RollsDrawn::All && rollAtRest(roll) != (which == RollsDrawn::AtRest))
             continue;
         if (within != nullptr) {
             const RollCover cover = rollCover(roll, viewport);

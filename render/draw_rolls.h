@@ -7,7 +7,7 @@
 #include "render/drawing_viewport.h"
 
 // Which rolls drawRolls draws: all, or only those at rest (rollAtRest) or only the others.
-enum RollsDrawn { AllRolls, RollsAtRest, MovingRolls };
+enum class RollsDrawn { All, AtRest, Moving };
 
 // Draws the rolls of rollField, in record order, as a red lit spiral (its rolled-up length, one
 // pair per degree) and a flat tail (a tenth of a unit per step lost) rising from the spiral's
@@ -15,7 +15,7 @@ enum RollsDrawn { AllRolls, RollsAtRest, MovingRolls };
 // which are all that touch its pixels. Expects the scene projection with an identity modelview and
 // blending off; leaves the modelview as it found it, lighting, depth test and normalizing on,
 // texturing off.
-void drawRolls(RollsDrawn which = AllRolls, const PixelRect* within = nullptr);
+void drawRolls(RollsDrawn which = RollsDrawn::All, const PixelRect* within = nullptr);
 
 // The window's pixels that drawRolls touches in drawing the roll as it is now, in the scene
 // projection over that viewport: all lie within a rectangle around its spiral and one around its

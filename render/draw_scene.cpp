@@ -100,7 +100,7 @@ void remakeStillLayer(const WindowRegion& change) {
             glScissor(part->x, part->y, part->width, part->height);
         drawBackground();
         setScenePerspective();
-        drawRolls(RollsAtRest, part);
+        drawRolls(RollsDrawn::AtRest, part);
     }
     glDisable(GL_SCISSOR_TEST);
     keepStillLayer(change);
@@ -134,7 +134,7 @@ bool drawOverStillLayer(int32_t backBufferAge) {
     }
     // A roll wholly off the drawing area (a fresh one above it) touches none of its pixels.
     const PixelRect area = drawingAreaRect();
-    drawRolls(MovingRolls, &area);
+    drawRolls(RollsDrawn::Moving, &area);
     return true;
 }
 

@@ -20,7 +20,7 @@
 #include "render/texture_ring.h"
 
 TextureTable textureTable;
-PictureFit pictureFit = Stretch;
+PictureFit pictureFit = PictureFit::Stretch;
 bool warnsInBox = true;
 PictureSource pictureSource;
 

@@ -41,7 +41,8 @@ void takeFit(CommandLine& commandLine, const char* name) {
     const struct {
         const char* name;
         PictureFit fit;
-    } fits[] = {{"stretch", Stretch}, {"fit", Fit}, {"fill", Fill}};
+    } fits[] = {
+        {"stretch", PictureFit::Stretch}, {"fit", PictureFit::Fit}, {"fill", PictureFit::Fill}};
     for (const auto& fit : fits) {
         if (std::strcmp(fit.name, name) == 0) {
             commandLine.fit = fit.fit;
@@ -70,7 +71,7 @@ void takeOrder(CommandLine& commandLine, const char* name) {
         const char* name;
         PhotoOrder order;
     } orders[] = {
-        {"shuffle", PhotoOrder::shuffled}, {"name", PhotoOrder::name}, {"date", PhotoOrder::date}};
+        {"shuffle", PhotoOrder::Shuffled}, {"name", PhotoOrder::Name}, {"date", PhotoOrder::Date}};
     for (const auto& order : orders) {
         if (std::strcmp(order.name, name) == 0) {
             commandLine.order = order.order;
@@ -290,9 +291,9 @@ std::string installedPictures(const std::string& programFolder) {
 }
 
 PictureFit chosenFit(PictureFit given, bool library) {
-    if (given != 0)
+    if (given != PictureFit{})
         return given;
-    return library ? Fit : Stretch;
+    return library ? PictureFit::Fit : PictureFit::Stretch;
 }
 
 float chosenHold(std::optional<float> given, bool library) {

@@ -80,7 +80,7 @@ void walk(benchmark::State& state) {
     double bytes = 0, photos = 0;
     for (auto _ : state) {
         Library library;
-        startCatalog(library.catalog, PhotoOrder::shuffled, 1);
+        startCatalog(library.catalog, PhotoOrder::Shuffled, 1);
         walkPhotos(library.walk);
         photos = double(library.catalog.round.order.size());
         bytes = double(catalogBytes(library.catalog));
@@ -97,7 +97,7 @@ void periodicLook(benchmark::State& state, bool landing) {
     if (chdir(folder.c_str()) != 0)
         state.SkipWithError("no folder");
     Library library;
-    startCatalog(library.catalog, PhotoOrder::shuffled, 1);
+    startCatalog(library.catalog, PhotoOrder::Shuffled, 1);
     walkPhotos(library.walk);
     int landed = 0;
     for (auto _ : state) {
@@ -129,7 +129,7 @@ void firstPhotoAmongOthers(benchmark::State& state) {
     double walked = 0;
     for (auto _ : state) {
         Library library;
-        startCatalog(library.catalog, PhotoOrder::shuffled, 1);
+        startCatalog(library.catalog, PhotoOrder::Shuffled, 1);
         const auto begun = std::chrono::steady_clock::now();
         std::thread walker([&] {
             walkPhotos(library.walk);

@@ -18,7 +18,7 @@ struct CommandLineCase {
     uint64_t window = 0;                // for GivenWindow: the window; 0 for the desktop's own
     const char* saverWindow = nullptr;  // XSCREENSAVER_WINDOW; null when it is unset
     float frameRate = 0;                // --fps; 0 for the show's own
-    PhotoOrder order = PhotoOrder::shuffled; // a photo library's order
+    PhotoOrder order = PhotoOrder::Shuffled; // a photo library's order
 };
 
 const CommandLineCase commandLineCases[] = {
@@ -78,7 +78,7 @@ const CommandLineCase commandLineCases[] = {
     {{"--folder="}, nullptr, "", ""},
     {{"--folder=a", "b"}, nullptr, nullptr, "more than one folder: 'a' and 'b'"},
     {{"--fps=30", "pictures"}, nullptr, "pictures", "", LaunchMode{}, 0, nullptr, 30},
-    {{"--order=name"}, nullptr, nullptr, "", {}, 0, nullptr, 0, PhotoOrder::name},
+    {{"--order=name"}, nullptr, nullptr, "", {}, 0, nullptr, 0, PhotoOrder::Name},
     {{"--help=all"}, nullptr, nullptr, "'--help' takes no value"},
     {{"--fullscreen="}, nullptr, nullptr, "'--fullscreen' takes no value"},
     {{"--wind=yes"}, nullptr, nullptr, "'--windowed' takes no value"},
@@ -120,9 +120,9 @@ const CommandLineCase commandLineCases[] = {
     {{"a", "--folder", "b"}, nullptr, nullptr, "more than one folder: 'a' and 'b'"},
     {{"--folder", "a", "--folder", "b"}, nullptr, nullptr, "more than one folder: 'a' and 'b'"},
     // A photo library's order.
-    {{"--order", "name", "pictures"}, nullptr, "pictures", "", {}, 0, nullptr, 0, PhotoOrder::name},
-    {{"pictures", "--order", "date"}, nullptr, "pictures", "", {}, 0, nullptr, 0, PhotoOrder::date},
-    {{"--order", "shuffle"}, nullptr, nullptr, "", {}, 0, nullptr, 0, PhotoOrder::shuffled},
+    {{"--order", "name", "pictures"}, nullptr, "pictures", "", {}, 0, nullptr, 0, PhotoOrder::Name},
+    {{"pictures", "--order", "date"}, nullptr, "pictures", "", {}, 0, nullptr, 0, PhotoOrder::Date},
+    {{"--order", "shuffle"}, nullptr, nullptr, "", {}, 0, nullptr, 0, PhotoOrder::Shuffled},
     {{"--windowed", "--order", "name"},
      nullptr,
      nullptr,
@@ -131,7 +131,7 @@ const CommandLineCase commandLineCases[] = {
      0,
      nullptr,
      0,
-     PhotoOrder::name},
+     PhotoOrder::Name},
     {{"--order", "date", "--order", "name"},
      nullptr,
      nullptr,
@@ -140,7 +140,7 @@ const CommandLineCase commandLineCases[] = {
      0,
      nullptr,
      0,
-     PhotoOrder::name},
+     PhotoOrder::Name},
     {{"--order", "random"},
      nullptr,
      nullptr,
@@ -284,16 +284,16 @@ TEST(CommandLineFit, TakesTheThreeWaysByName) {
         const char* error;
     } cases[] = {
         {{}, PictureFit{}, ""},
-        {{"--fit", "stretch"}, Stretch, ""},
-        {{"--fit", "fit", "pictures"}, Fit, ""},
-        {{"--root", "--fit", "fill", "--folder", "show"}, Fill, ""},
+        {{"--fit", "stretch"}, PictureFit::Stretch, ""},
+        {{"--fit", "fit", "pictures"}, PictureFit::Fit, ""},
+        {{"--root", "--fit", "fill", "--folder", "show"}, PictureFit::Fill, ""},
         // The last one said counts, as a settings dialog's line may add its own after the user's.
-        {{"--fit", "fill", "--fit", "fit"}, Fit, ""},
+        {{"--fit", "fill", "--fit", "fit"}, PictureFit::Fit, ""},
         {{"--fit", "Fill"}, PictureFit{}, "'--fit' takes stretch, fit or fill, not 'Fill'"},
         {{"--fit", ""}, PictureFit{}, "'--fit' takes stretch, fit or fill, not ''"},
         {{"--fit", "--root"}, PictureFit{}, "'--fit' takes stretch, fit or fill, not '--root'"},
-        {{"--fit=fill", "--order=name", "pictures"}, Fill, ""},
-        {{"--fi=stretch"}, Stretch, ""},
+        {{"--fit=fill", "--order=name", "pictures"}, PictureFit::Fill, ""},
+        {{"--fi=stretch"}, PictureFit::Stretch, ""},
         {{"--fit="}, PictureFit{}, "'--fit' takes stretch, fit or fill, not ''"},
         {{"--fit"}, PictureFit{}, "'--fit' needs HOW after it"},
     };
@@ -308,9 +308,9 @@ TEST(CommandLineFit, TakesTheThreeWaysByName) {
 }
 
 TEST(CommandLineFit, TheNamedFiveAreStretchedAndALibraryFittedUnlessTold) {
-    EXPECT_EQ(chosenFit(PictureFit{}, false), Stretch);
-    EXPECT_EQ(chosenFit(PictureFit{}, true), Fit);
-    for (PictureFit given : {Stretch, Fit, Fill}) {
+    EXPECT_EQ(chosenFit(PictureFit{}, false), PictureFit::Stretch);
+    EXPECT_EQ(chosenFit(PictureFit{}, true), PictureFit::Fit);
+    for (PictureFit given : {PictureFit::Stretch, PictureFit::Fit, PictureFit::Fill}) {
         EXPECT_EQ(chosenFit(given, false), given);
         EXPECT_EQ(chosenFit(given, true), given);
     }

@@ -47,7 +47,7 @@ Show startShow(PhotoOrder order) {
     show.pid = fork();
     if (show.pid == 0) {
         dup2(err, 2);
-        startPhotoLibrary(order, {64, 48, Fit});
+        startPhotoLibrary(order, {64, 48, PictureFit::Fit});
         char asked;
         while (read(asks[0], &asked, 1) == 1) {
             askForPhotos(1);
@@ -117,7 +117,7 @@ TEST_F(Shows, EachShowAndEachRoundHasAnOrderOfItsOwn) {
     writePhotos(1, photos);
     std::set<std::vector<int>> orders;
     for (int s = 0; s < 3; ++s) {
-        Show show = startShow(PhotoOrder::shuffled);
+        Show show = startShow(PhotoOrder::Shuffled);
         for (int round = 0; round < rounds; ++round) {
             std::vector<int> order;
             for (int i = 0; i < photos; ++i)
@@ -137,7 +137,7 @@ TEST_F(Shows, EachShowAndEachRoundHasAnOrderOfItsOwn) {
 TEST_F(Shows, APhotoThatLandsIsShownSoonAndOnesRemovedAreDroppedWithoutAWord) {
     writePhotos(1, 30);
     writeOld("../landing.png", pngOfColour(200));
-    Show show = startShow(PhotoOrder::shuffled);
+    Show show = startShow(PhotoOrder::Shuffled);
     for (int i = 0; i < 5; ++i)
         ASSERT_GT(nextColour(show), 0);
     std::filesystem::rename("../landing.png", "landed.png");
@@ -179,7 +179,7 @@ std::vector<uint8_t> cutPng(size_t bytes) {
 TEST_F(Shows, ABadFileIsToldOfOnceThoughItChangesAndStaysBad) {
     writePhotos(1, 5);
     writeOld("bad.png", cutPng(60));
-    Show show = startShow(PhotoOrder::name);
+    Show show = startShow(PhotoOrder::Name);
     const Clock::time_point begun = Clock::now();
     while (errors(show).find("bad.png") == std::string::npos &&
            Clock::now() < begun + std::chrono::seconds(30))

@@ -55,7 +55,7 @@ using Shuffles = ScratchFolder;
 TEST_F(Shuffles, EveryPhotoIsEquallyLikelyAtEveryPlaceOfARound) {
     constexpr int photos = 8, rounds = 4000;
     touchPhotos(photos);
-    Library library(PhotoOrder::shuffled, 1);
+    Library library(PhotoOrder::Shuffled, 1);
     walkPhotos(library.walk);
     std::map<std::string, int> places;
     std::map<std::string, double> chances;
@@ -77,11 +77,11 @@ TEST_F(Shuffles, EachShowAndEachRoundHasAnOrderOfItsOwn) {
     touchPhotos(20);
     std::set<Paths> shows, rounds;
     for (uint32_t seed = 1; seed <= 20; ++seed) {
-        Library library(PhotoOrder::shuffled, seed);
+        Library library(PhotoOrder::Shuffled, seed);
         walkPhotos(library.walk);
         shows.insert(handOut(library.catalog));
     }
-    Library library(PhotoOrder::shuffled, 1);
+    Library library(PhotoOrder::Shuffled, 1);
     walkPhotos(library.walk);
     for (int round = 0; round < 20; ++round) {
         const Paths order = handOut(library.catalog);
@@ -109,7 +109,7 @@ TEST_F(Shuffles, TheFirstPhotoIsDrawnFromTheWholeLibrary) {
     constexpr int shows = 2000;
     std::map<std::string, int> firsts;
     for (uint32_t seed = 1; seed <= shows; ++seed) {
-        Library library(PhotoOrder::shuffled, seed);
+        Library library(PhotoOrder::Shuffled, seed);
         walkPhotos(library.walk);
         PhotoEntry entry;
         ASSERT_TRUE(nextPhoto(library.catalog, entry));
@@ -134,7 +134,7 @@ TEST_F(Shuffles, TheWalkFavoursNoFolderByItsName) {
     std::set<std::string> eightFirstPicks;
     int firstByName = 0;
     for (uint32_t seed = 1; seed <= shows; ++seed) {
-        Library library(PhotoOrder::shuffled, seed);
+        Library library(PhotoOrder::Shuffled, seed);
         walkPhotos(library.walk);
         ++foundFirst[folderOf(roundPaths(library.catalog).front())];
         if (seed <= 8) {
@@ -153,7 +153,7 @@ using Changes = ScratchFolder;
 
 TEST_F(Changes, AFreshPhotoComesBeforeTheRestOfTheRoundAndAGoneOneNever) {
     touchPhotos(10);
-    Library library(PhotoOrder::shuffled, 1);
+    Library library(PhotoOrder::Shuffled, 1);
     PhotoCatalog& catalog = library.catalog;
     walkPhotos(library.walk);
     Paths first;
@@ -185,7 +185,7 @@ TEST_F(Changes, AFreshPhotoComesBeforeTheRestOfTheRoundAndAGoneOneNever) {
 
 TEST_F(Changes, AFailedPhotoIsTriedAgainFirstOnceItChanges) {
     touchPhotos(5);
-    Library library(PhotoOrder::name, 1);
+    Library library(PhotoOrder::Name, 1);
     PhotoCatalog& catalog = library.catalog;
     walkPhotos(library.walk);
     PhotoEntry failed, good;
@@ -211,7 +211,7 @@ TEST_F(Orders, ByNameEveryRoundGoesAsTheWalk) {
     for (const char* path : {"a/b.jpg", "a-c.jpg", "a.jpg", "a b/x.jpg", "A.jpg", "a/z/y.jpg",
                              "ab.jpg", "a/z.jpg", "a/z/a.jpg", "b/a.jpg"})
         touch(path);
-    Library library(PhotoOrder::name, 1);
+    Library library(PhotoOrder::Name, 1);
     walkPhotos(library.walk);
     const Paths walked = roundPaths(library.catalog);
     EXPECT_EQ(handOut(library.catalog), walked);
@@ -229,7 +229,7 @@ TEST_F(Orders, ByDateEveryRoundGoesByTheTimesThenThePaths) {
         ASSERT_EQ(utimensat(AT_FDCWD, files[i].c_str(), times, 0), 0);
     }
     const Paths byDate = {"c.jpg", "d/1.jpg", "a.jpg", "b.jpg"};
-    Library library(PhotoOrder::date, 1);
+    Library library(PhotoOrder::Date, 1);
     walkPhotos(library.walk);
     EXPECT_EQ(handOut(library.catalog), byDate);
     startRound(library.catalog);

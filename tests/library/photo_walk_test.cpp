@@ -29,7 +29,7 @@ void link(const std::string& target, const std::string& path) {
 
 // What a walk of the working folder finds, in the order found.
 Paths walked() {
-    Library library(PhotoOrder::name, 1);
+    Library library(PhotoOrder::Name, 1);
     walkPhotos(library.walk);
     return roundPaths(library.catalog);
 }
@@ -182,7 +182,7 @@ TEST_F(FileSystems, TheKernelsAreNeverWalked) {
         link(kernel, name);
     }
     touch("photo.jpg");
-    Library library(PhotoOrder::name, 1);
+    Library library(PhotoOrder::Name, 1);
     walkPhotos(library.walk);
     EXPECT_EQ(catalogPaths(library.catalog), Paths{"photo.jpg"});
     EXPECT_EQ(std::count_if(library.catalog.folders.begin(), library.catalog.folders.end(),
@@ -203,8 +203,8 @@ Paths numberedFiles(int count) {
 
 TEST_F(Rounds, ShuffledHandsEachFileOnceInADifferentOrderEachSeed) {
     const Paths files = numberedFiles(50);
-    const Paths first = handed(PhotoOrder::shuffled, 1);
-    const Paths second = handed(PhotoOrder::shuffled, 2);
+    const Paths first = handed(PhotoOrder::Shuffled, 1);
+    const Paths second = handed(PhotoOrder::Shuffled, 2);
     EXPECT_NE(first, files);
     EXPECT_NE(first, second);
     for (Paths round : {first, second}) {
@@ -215,7 +215,7 @@ TEST_F(Rounds, ShuffledHandsEachFileOnceInADifferentOrderEachSeed) {
 
 TEST_F(Rounds, NameOrderIsPathOrder) {
     const Paths files = numberedFiles(20);
-    EXPECT_EQ(handed(PhotoOrder::name, 1), files);
+    EXPECT_EQ(handed(PhotoOrder::Name, 1), files);
 }
 
 TEST_F(Rounds, DateOrderFollowsTheFilesTimes) {
@@ -226,7 +226,7 @@ TEST_F(Rounds, DateOrderFollowsTheFilesTimes) {
         ASSERT_EQ(utimensat(AT_FDCWD, files[i].c_str(), times, 0), 0);
     }
     std::reverse(files.begin(), files.end());
-    EXPECT_EQ(handed(PhotoOrder::date, 1), files);
+    EXPECT_EQ(handed(PhotoOrder::Date, 1), files);
 }
 
 // The start of a JPEG file whose EXIF data says when it was taken ("YYYY:MM:DD HH:MM:SS"), in
@@ -256,11 +256,11 @@ TEST_F(Rounds, DateOrderTakesTheExifDateBeforeTheFilesTime) {
     touch("c.jpg");
     const timespec times[2] = {{0, UTIME_OMIT}, {1100000000, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, "c.jpg", times, 0), 0);
-    EXPECT_EQ(handed(PhotoOrder::date, 1), (Paths{"b.jpg", "a.jpg", "c.jpg"}));
+    EXPECT_EQ(handed(PhotoOrder::Date, 1), (Paths{"b.jpg", "a.jpg", "c.jpg"}));
 }
 
 TEST_F(Rounds, AShuffledRoundHandsTheFirstFileFoundOnceTheWaitForTheWalkIsOver) {
-    Library library(PhotoOrder::shuffled, 1);
+    Library library(PhotoOrder::Shuffled, 1);
     PhotoCatalog& catalog = library.catalog;
     const uint32_t folder = addFolder(catalog, noFolder, "", 0, 0);
     addPhoto(catalog, folder, "first.jpg", 0, 0);
@@ -280,7 +280,7 @@ TEST_F(Rounds, ThreePhotosAmongThousandsOfOtherFilesAreAllTheRoundHolds) {
     writeBytes("IMG_1.jpg", pngSignature());
     writeBytes("IMG_2.png", pngSignature());
     writeBytes("scan", pngSignature());
-    Library library(PhotoOrder::shuffled, 1);
+    Library library(PhotoOrder::Shuffled, 1);
     walkPhotos(library.walk);
     Paths round = handOut(library.catalog);
     std::sort(round.begin(), round.end());
@@ -301,7 +301,7 @@ TEST_F(Rounds, AHundredThousandFilesAreEachFoundOnceAndHeldSmall) {
             close(fd);
         }
     }
-    Library library(PhotoOrder::shuffled, 1);
+    Library library(PhotoOrder::Shuffled, 1);
     walkPhotos(library.walk);
     const Paths found = roundPaths(library.catalog);
     EXPECT_EQ(found.size(), size_t(folders) * perFolder);

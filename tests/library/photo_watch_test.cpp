@@ -125,7 +125,7 @@ class KeepingUp : public ScratchFolder,
 
 TEST_P(KeepingUp, TheCatalogHoldsWhatTheFolderHoldsAndNewPhotosComeFirst) {
     const auto& [change, keeping] = GetParam();
-    Library library(PhotoOrder::name, 1, keeping == Keeping::Watched);
+    Library library(PhotoOrder::Name, 1, keeping == Keeping::Watched);
     walkPhotos(library.walk);
     ASSERT_EQ(catalogPaths(library.catalog), (Paths{"old.jpg", "sub/in.jpg"}));
     change.make();
@@ -155,7 +155,7 @@ using Unsettled = ScratchFolder;
 // has been left alone for a while.
 TEST_F(Unsettled, AFileStillBeingWrittenIsLeftForALaterLook) {
     writeOld("old.jpg", pngOfColour(1));
-    Library library(PhotoOrder::name, 1, true);
+    Library library(PhotoOrder::Name, 1, true);
     walkPhotos(library.walk);
     writeBytes("new.jpg", pngOfColour(1));
     keepUp(library, Keeping::Watched);
@@ -191,7 +191,7 @@ TEST_F(Limits, FoldersBeyondInotifysLimitAreLookedAtPeriodically) {
             !writeProc("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1") ||
             !writeProc("/proc/sys/user/max_inotify_watches", "4"))
             _exit(77);
-        Library library(PhotoOrder::name, 1, true);
+        Library library(PhotoOrder::Name, 1, true);
         walkPhotos(library.walk);
         int unwatched = 0;
         for (const LibraryFolder& folder : library.catalog.folders)

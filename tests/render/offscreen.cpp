@@ -16,7 +16,7 @@ void Offscreen::SetUp() {
     ASSERT_NE(context, nullptr);
     useSurface(displayConfig.width, displayConfig.height);
     textureTable = {};
-    pictureFit = Stretch;
+    pictureFit = PictureFit::Stretch;
     stillLayer = {};
     rollField = {};
     showState = {};

@@ -37,17 +37,19 @@ void PrintTo(const Laid& laid, std::ostream* out) {
 // A phone's 1600 x 2560 portrait and a 3200 x 800 panorama, each laid in three ways.
 const Laid laidPictures[] = {
     // Stretched over the whole area, as the named five are.
-    {"portrait_stretched", 1600, 2560, true, Stretch, 800, 600, 0, 0, 800, 600},
+    {"portrait_stretched", 1600, 2560, true, PictureFit::Stretch, 800, 600, 0, 0, 800, 600},
     // Standing tall in the middle, black left and right.
-    {"portrait_fitted", 1600, 2560, true, Fit, 800, 600, 212.5, 0, 587.5, 600},
+    {"portrait_fitted", 1600, 2560, true, PictureFit::Fit, 800, 600, 212.5, 0, 587.5, 600},
     // As wide as the area, its middle 600 of 1280 shown.
-    {"portrait_filled", 1600, 2560, true, Fill, 800, 600, 0, -340, 800, 940},
-    {"panorama_fitted", 3200, 800, false, Fit, 800, 600, 0, 200, 800, 400},
-    {"panorama_filled", 3200, 800, false, Fill, 800, 600, -800, 0, 1600, 600},
+    {"portrait_filled", 1600, 2560, true, PictureFit::Fill, 800, 600, 0, -340, 800, 940},
+    {"panorama_fitted", 3200, 800, false, PictureFit::Fit, 800, 600, 0, 200, 800, 400},
+    {"panorama_filled", 3200, 800, false, PictureFit::Fill, 800, 600, -800, 0, 1600, 600},
     // In a wider window the drawing area keeps its shape, black around it, and the picture keeps
     // its own inside it.
-    {"portrait_fitted_in_a_wide_window", 1600, 2560, true, Fit, 1200, 600, 212.5, 0, 587.5, 600},
-    {"panorama_filled_in_a_tall_window", 3200, 800, false, Fill, 800, 900, -800, 0, 1600, 600},
+    {"portrait_fitted_in_a_wide_window", 1600, 2560, true, PictureFit::Fit, 1200, 600, 212.5, 0,
+     587.5, 600},
+    {"panorama_filled_in_a_tall_window", 3200, 800, false, PictureFit::Fill, 800, 900, -800, 0,
+     1600, 600},
 };
 
 class PictureFitting : public Offscreen, public testing::WithParamInterface<Laid> {};

@@ -43,14 +43,14 @@ void PrintTo(const Shown& shown, std::ostream* out) {
 // larger than the picture itself.
 const Shown shownSizes[] = {
     // The drawing area's own size: as the show has always made them.
-    {"camera_photo_at_800x600", 4000, 3000, Stretch, 800, 600, {1024, 512}},
-    {"camera_photo_on_a_1024x768_screen", 4000, 3000, Stretch, 1024, 768, {1024, 1024}},
+    {"camera_photo_at_800x600", 4000, 3000, PictureFit::Stretch, 800, 600, {1024, 512}},
+    {"camera_photo_on_a_1024x768_screen", 4000, 3000, PictureFit::Stretch, 1024, 768, {1024, 1024}},
     // 2880 x 2160 of a 3840 x 2160 monitor.
-    {"camera_photo_on_a_4k_monitor", 4000, 3000, Stretch, 3840, 2160, {2048, 2048}},
+    {"camera_photo_on_a_4k_monitor", 4000, 3000, PictureFit::Stretch, 3840, 2160, {2048, 2048}},
     // Fitted, a portrait covers 1350 x 2160 of it.
-    {"portrait_fitted_on_a_4k_monitor", 1600, 2560, Fit, 3840, 2160, {1024, 2048}},
+    {"portrait_fitted_on_a_4k_monitor", 1600, 2560, PictureFit::Fit, 3840, 2160, {1024, 2048}},
     // A small picture is not made larger than it is.
-    {"small_picture_on_a_4k_monitor", 640, 480, Stretch, 3840, 2160, {512, 512}},
+    {"small_picture_on_a_4k_monitor", 640, 480, PictureFit::Stretch, 3840, 2160, {512, 512}},
 };
 
 class PictureSize : public Offscreen, public testing::WithParamInterface<Shown> {};
@@ -80,13 +80,13 @@ TEST_F(PictureSize, NoSideIsAboveTheLargestTexture) {
         PictureFit fit;
         uint32_t largest;
         uint32_t width, height;
-    } cases[] = {{Fill, 0, 8192, 2048},
-                 {Fill, 4096, 4096, 2048},
-                 {Fill, 1024, 1024, 1024},
-                 {Fit, 1024, 1024, 512},
-                 {Stretch, 1024, 1024, 1024}};
+    } cases[] = {{PictureFit::Fill, 0, 8192, 2048},
+                 {PictureFit::Fill, 4096, 4096, 2048},
+                 {PictureFit::Fill, 1024, 1024, 1024},
+                 {PictureFit::Fit, 1024, 1024, 512},
+                 {PictureFit::Stretch, 1024, 1024, 1024}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.fit) + " at most " + std::to_string(c.largest));
+        SCOPED_TRACE(std::to_string(int(c.fit)) + " at most " + std::to_string(c.largest));
         DecodedPicture picture{};
         PictureFailure failure{};
         ASSERT_TRUE(decodePicture("Image1.jpg", {2880, 2160, c.fit, c.largest}, picture, failure))
@@ -109,14 +109,19 @@ TEST_F(PictureSize, ALibraryPhotoIsHandedOverAtTheSizeItIsDrawnAt) {
         ShownSize shown;
         uint32_t width, height;
     } cases[] = {
-        {"at_its_own_size", 800, 600, {800, 600, Fit}, 800, 600},
-        {"camera_photo_at_800x600", 4000, 3000, {800, 600, Stretch}, 800, 600},
-        {"camera_photo_on_a_4k_monitor", 4000, 3000, {2880, 2160, Fit}, 2880, 2160},
-        {"portrait_fitted_on_a_4k_monitor", 1600, 2560, {2880, 2160, Fit}, 1350, 2160},
+        {"at_its_own_size", 800, 600, {800, 600, PictureFit::Fit}, 800, 600},
+        {"camera_photo_at_800x600", 4000, 3000, {800, 600, PictureFit::Stretch}, 800, 600},
+        {"camera_photo_on_a_4k_monitor", 4000, 3000, {2880, 2160, PictureFit::Fit}, 2880, 2160},
+        {"portrait_fitted_on_a_4k_monitor", 1600, 2560, {2880, 2160, PictureFit::Fit}, 1350, 2160},
         // Laid out at 337.5 x 600: the half pixel is kept.
-        {"portrait_fitted_at_800x600", 1080, 1920, {800, 600, Fit}, 338, 600},
-        {"small_picture_on_a_4k_monitor", 640, 480, {2880, 2160, Stretch}, 640, 480},
-        {"panorama_filling_past_the_largest", 8000, 2000, {2880, 2160, Fill, 4096}, 4096, 2000},
+        {"portrait_fitted_at_800x600", 1080, 1920, {800, 600, PictureFit::Fit}, 338, 600},
+        {"small_picture_on_a_4k_monitor", 640, 480, {2880, 2160, PictureFit::Stretch}, 640, 480},
+        {"panorama_filling_past_the_largest",
+         8000,
+         2000,
+         {2880, 2160, PictureFit::Fill, 4096},
+         4096,
+         2000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

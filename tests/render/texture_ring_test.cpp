@@ -30,8 +30,8 @@ class LibraryShow : public Offscreen {
         Offscreen::SetUp();
         if (libraryStarted)
             GTEST_SKIP() << "one photo library a process: run this case on its own";
-        pictureSource = {true, PhotoOrder::name};
-        pictureFit = Fit;
+        pictureSource = {true, PhotoOrder::Name};
+        pictureFit = PictureFit::Fit;
         anySidedTextures = {};
         captionTable = {};
         photoCaption = PhotoCaption::None;
@@ -234,8 +234,8 @@ TEST_P(PhotoAtItsSize, IsDrawnPixelForPixel) {
     // The photo as decoded at its own size, which is the size it is laid out at.
     DecodedPicture photo{};
     PictureFailure failure{};
-    ASSERT_TRUE(
-        decodePicture("stripes.jpg", {800, 600, Fit, 0, TextureSides::AsLaidOut}, photo, failure))
+    ASSERT_TRUE(decodePicture(
+        "stripes.jpg", {800, 600, PictureFit::Fit, 0, TextureSides::AsLaidOut}, photo, failure))
         << failure.reason;
     ASSERT_EQ(photo.width, 800u);
     int kept = 0;
