@@ -37,19 +37,32 @@ void takeFolderOption(CommandLine& commandLine, const char* folder) {
     commandLine.folderMayBeFile = true;
 }
 
-void takeFit(CommandLine& commandLine, const char* name) {
-    const struct {
-        const char* name;
-        PictureFit fit;
-    } fits[] = {
-        {"stretch", PictureFit::Stretch}, {"fit", PictureFit::Fit}, {"fill", PictureFit::Fill}};
-    for (const auto& fit : fits) {
-        if (std::strcmp(fit.name, name) == 0) {
-            commandLine.fit = fit.fit;
+// A value an option takes by name.
+template <typename Value> struct NamedValue {
+    const char* name;
+    Value value;
+};
+
+// The value of `choices` that `name` names, into `taken`; where it names none, the error says
+// which names `option` takes.
+template <typename Value, size_t count>
+void takeNamed(CommandLine& commandLine, const char* option,
+               const NamedValue<Value> (&choices)[count], const char* name, Value& taken) {
+    std::string names;
+    for (size_t i = 0; i < count; ++i) {
+        if (std::strcmp(choices[i].name, name) == 0) {
+            taken = choices[i].value;
             return;
         }
+        names += (i == 0 ? "" : i + 1 < count ? ", " : " or ") + std::string(choices[i].name);
     }
-    commandLine.error = "'--fit' takes stretch, fit or fill, not " + quoted(name);
+    commandLine.error = quoted(option) + " takes " + names + ", not " + quoted(name);
+}
+
+void takeFit(CommandLine& commandLine, const char* name) {
+    static const NamedValue<PictureFit> fits[] = {
+        {"stretch", PictureFit::Stretch}, {"fit", PictureFit::Fit}, {"fill", PictureFit::Fill}};
+    takeNamed(commandLine, "--fit", fits, name, commandLine.fit);
 }
 
 constexpr int highestFrameRate = 240;
@@ -67,18 +80,9 @@ void takeFrameRate(CommandLine& commandLine, const char* value) {
 }
 
 void takeOrder(CommandLine& commandLine, const char* name) {
-    const struct {
-        const char* name;
-        PhotoOrder order;
-    } orders[] = {
+    static const NamedValue<PhotoOrder> orders[] = {
         {"shuffle", PhotoOrder::Shuffled}, {"name", PhotoOrder::Name}, {"date", PhotoOrder::Date}};
-    for (const auto& order : orders) {
-        if (std::strcmp(order.name, name) == 0) {
-            commandLine.order = order.order;
-            return;
-        }
-    }
-    commandLine.error = "'--order' takes shuffle, name or date, not " + quoted(name);
+    takeNamed(commandLine, "--order", orders, name, commandLine.order);
 }
 
 constexpr int longestHold = 600;
@@ -105,18 +109,9 @@ void takeHold(CommandLine& commandLine, const char* value) {
 }
 
 void takeCaption(CommandLine& commandLine, const char* name) {
-    const struct {
-        const char* name;
-        PhotoCaption caption;
-    } captions[] = {
-        {"none", PhotoCaption::None}, {"date", PhotoCaption::Date}, {"name", PhotoCaption::Name}};
-    for (const auto& caption : captions) {
-        if (std::strcmp(caption.name, name) == 0) {
-            commandLine.caption = caption.caption;
-            return;
-        }
-    }
-    commandLine.error = "'--caption' takes date, name or none, not " + quoted(name);
+    static const NamedValue<PhotoCaption> captions[] = {
+        {"date", PhotoCaption::Date}, {"name", PhotoCaption::Name}, {"none", PhotoCaption::None}};
+    takeNamed(commandLine, "--caption", captions, name, commandLine.caption);
 }
 
 // The single-dash spellings of --root and --window-id are xscreensaver's, which starts its hacks
