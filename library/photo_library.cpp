@@ -104,7 +104,7 @@ int64_t dateOf(const std::string& path) {
 }
 
 void handPhoto(const PhotoEntry& entry, DecodedPicture& picture) {
-    ReadyPhoto photo{picture, entry.path, dateOf(entry.path)};
+    ReadyPhoto photo{picture, entry.path, dateOf(entry.path), entry.fresh};
     {
         std::lock_guard<std::mutex> hold(library.lock);
         library.ready.push_back(std::move(photo));
@@ -120,7 +120,7 @@ void handAgain(const std::string& path) {
     PictureFailure failure{};
     // It was shown before: where it fails now (removed since, say), it is passed over silently.
     const bool decoded = decodeForShow(path, picture, failure);
-    ReadyPhoto photo{picture, path, decoded ? dateOf(path) : 0};
+    ReadyPhoto photo{picture, path, decoded ? dateOf(path) : 0, false};
     std::lock_guard<std::mutex> hold(library.lock);
     library.ready.push_front(std::move(photo));
     library.handingAgain = false;

@@ -19,6 +19,9 @@ struct ReadyPhoto {
     // 1970 of the clock where that was, read as UTC (as a camera's clock keeps no time zone);
     // 0 where neither is known.
     int64_t taken;
+    // It came into the library since the show began: the show has it next, ahead of the photos
+    // it holds already.
+    bool fresh;
 };
 
 // Starts walking the working folder and decoding its pictures for `shown`, in `order`, round

@@ -102,7 +102,8 @@ bool nextPhoto(PhotoCatalog& catalog, PhotoEntry& entry) {
         if (!round.sorted && catalog.walkDone)
             sortRound(catalog);
         uint32_t photo;
-        if (!round.fresh.empty()) {
+        const bool fresh = !round.fresh.empty();
+        if (fresh) {
             photo = takeFresh(catalog);
         } else if (round.taken < round.order.size()) {
             photo = takeNext(catalog);
@@ -116,7 +117,7 @@ bool nextPhoto(PhotoCatalog& catalog, PhotoEntry& entry) {
         if (p.folder == noFolder || p.round == round.number)
             continue;
         p.round = round.number;
-        entry = {photoPath(catalog, photo), photo, p.failed, p.failedAt, p.told};
+        entry = {photoPath(catalog, photo), photo, p.failed, p.failedAt, p.told, fresh};
         return true;
     }
 }

@@ -17,6 +17,7 @@ struct PhotoEntry {
     bool failed;       // its last decode failed, and the walk has not seen it change since
     uint32_t failedAt; // the stamp of the file that failed
     bool told;         // a failure of it has been told
+    bool fresh;        // it came into the library since the show began
 };
 
 // The round's next photo, into `entry`; false once the round has handed every photo it holds.

@@ -234,6 +234,21 @@ int32_t roomForPhotoAgain() {
     return next;
 }
 
+// A photo that came into the library since the show began goes from `slot` to the slot shown
+// next, the new photos between moving one slot on: it is shown at the next switch rather than a
+// round of the slots later. Not while the steps of the keys hold a photo shown before there.
+void bringForward(int32_t slot) {
+    const int32_t next = nextSlot();
+    if (ring.asideHolds != Aside::Nothing || slot == showState.pictureIndex)
+        return;
+    for (int32_t s = next; s != slot; s = (s + 1) % pictureCount) {
+        if (ring.again[s] >= 0)
+            return;
+    }
+    for (; slot != next; slot = (slot + pictureCount - 1) % pictureCount)
+        swapSlots(slot, (slot + pictureCount - 1) % pictureCount);
+}
+
 // The whole picture is in: it takes the slot's place, with its caption, and the slot's old
 // texture is the next one uploaded into. A new photo that fills the slot shown now is shown now.
 void finishUpload() {
@@ -249,6 +264,8 @@ void finishUpload() {
     releasePicture(ring.photo.picture);
     if (slot == showState.pictureIndex)
         recordShown(slot);
+    else if (ring.photo.fresh && ring.again[slot] < 0)
+        bringForward(slot);
 }
 
 // Starts the next upload: the photo asked for again once it is ready (where the steps still lead

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -192,6 +193,29 @@ TEST_F(SteeredLibrary, APhotoGoneIsPassedOver) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(stepTo(1), 3);
     EXPECT_EQ(stepTo(1), 4);
+}
+
+// A photo that comes into the library while the show runs is put into the slot shown next, ahead
+// of the new photos the slots ahead hold already: it is shown at the next switch.
+TEST_F(SteeredLibrary, APhotoThatLandsIsShownAtTheNextSwitch) {
+    startWith(8);
+    ASSERT_TRUE(
+        framesUntil([] { return textureRing.waitingCount == 0 && textureRing.incomingSlot < 0; }));
+    writeFile(fileOf(9), solidJpeg(800, 600, photoColour(9)));
+    const auto holdsIt = [] {
+        return std::find(textureRing.paths, textureRing.paths + pictureCount, fileOf(9)) !=
+               textureRing.paths + pictureCount;
+    };
+    // The folder's watch tells of it within seconds; each switch makes room for a new photo.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!holdsIt()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+        ASSERT_NE(stepTo(1), -1);
+        for (int frame = 0; frame < 50 && !holdsIt(); ++frame)
+            drawScene();
+    }
+    EXPECT_EQ(textureRing.paths[(showState.pictureIndex + 1) % pictureCount], fileOf(9));
+    EXPECT_EQ(stepTo(1), 9);
 }
 
 namespace {
