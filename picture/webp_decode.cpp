@@ -57,14 +57,18 @@ bool readChunks(int fd, uint64_t fileBytes, std::vector<uint8_t>& riff, uint64_t
                                        (kind == "ICCP" && size <= maxColourProfileBytes)));
         const uint64_t body = r.at, next = body + size + (size & 1);
         if (read) {
+            // Its size is checked against the container's before anything is held for it: a
+            // frame's chunk may declare 4 GiB in a file of a few bytes.
+            if (body + size > end)
+                return writeReason(failure, "damaged or cut short: a %s chunk runs past its end",
+                                   type);
             const size_t at = riff.size();
             riff.resize(at + 8 + size);
             std::memcpy(riff.data() + at, type, 4);
             for (int i = 0; i < 4; ++i)
                 riff[at + 4 + size_t(i)] = uint8_t(size >> (8 * i));
-            if (body + size > end ||
-                pread(fd, riff.data() + at + 8, size, off_t(body)) != ssize_t(size))
-                return writeReason(failure, "damaged or cut short: a %s chunk runs past its end",
+            if (pread(fd, riff.data() + at + 8, size, off_t(body)) != ssize_t(size))
+                return writeReason(failure, "damaged or cut short: a %s chunk cannot be read",
                                    type);
             if (size & 1)
                 riff.push_back(0);

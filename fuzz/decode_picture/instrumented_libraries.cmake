@@ -144,6 +144,7 @@ endfunction()
 # bits.
 instrumented_meson(dav1d libdav1d6 dav1d "" -Db_ndebug=true -Denable_tools=false
                    -Denable_tests=false)
+instrumented_library(instrumented_dav1d dav1d libdav1d.a LINKS Threads::Threads dl)
 
 # libheif with its decoders built in, as Debian's: libde265 and dav1d above (libheif takes dav1d
 # before libaom for AV1, so Debian's libaom never decodes), and nothing loaded at run time. The
@@ -169,8 +170,33 @@ instrumented_project(
   COMMAND ${CMAKE_COMMAND} -E copy <SOURCE_DIR>/libheif/heif.h
           <BINARY_DIR>/libheif/heif_version.h ${instrumented}/include/libheif
   COMMAND ${CMAKE_COMMAND} -E copy <BINARY_DIR>/libheif/libheif.a ${instrumented}/lib)
-instrumented_library(instrumented_heif libheif libheif.a libde265.a libdav1d.a
-                     LINKS z Threads::Threads dl)
+instrumented_library(instrumented_heif libheif libheif.a libde265.a
+                     LINKS instrumented_dav1d z Threads::Threads)
+
+# libyuv, which Debian's libavif turns YUV into RGB with; the library alone. libavif never hands
+# it a JPEG, so its MJPEG decoder (Debian's is built on libjpeg) is left out.
+instrumented_project(
+  libyuv libyuv0 libyuv
+  CMAKE_ARGS ${instrumented_cmake_args} -DCMAKE_DISABLE_FIND_PACKAGE_JPEG=ON
+  BUILD_COMMAND ${instrumented_target} yuv
+  INSTALL_COMMAND ${CMAKE_COMMAND} -E copy_directory <SOURCE_DIR>/include ${instrumented}/include
+  COMMAND ${CMAKE_COMMAND} -E copy <BINARY_DIR>/libyuv.a ${instrumented}/lib)
+
+# libavif for the first frame of an AV1 image sequence, on dav1d and libyuv above as Debian's is
+# (libavif takes dav1d before libgav1 and libaom, so Debian's other codecs never decode), without
+# libsharpyuv, as Debian's. The encoders are left out: the decoder never encodes. Warnings stay
+# warnings: clang warns of what Debian's gcc does not.
+instrumented_project(
+  libavif libavif15 libavif
+  DEPENDS dav1d libyuv
+  CMAKE_ARGS ${instrumented_cmake_args} -DAVIF_ENABLE_WERROR=OFF -DAVIF_CODEC_DAV1D=ON
+             -DDAV1D_INCLUDE_DIR=${instrumented}/include
+             -DDAV1D_LIBRARY=${instrumented}/lib/libdav1d.a
+             -DLIBYUV_INCLUDE_DIR=${instrumented}/include
+             -DLIBYUV_LIBRARY=${instrumented}/lib/libyuv.a
+             -DCMAKE_DISABLE_FIND_PACKAGE_libsharpyuv=ON)
+instrumented_library(instrumented_avif libavif libavif.a libyuv.a
+                     LINKS instrumented_dav1d m Threads::Threads)
 
 # Little CMS, with Debian's alignment of its plug-in memory.
 instrumented_meson(lcms2 liblcms2-2 lcms2 "-DCMS_PTR_ALIGNMENT=_Alignof(double)")
@@ -181,4 +207,5 @@ set(instrumented_PkgConfig::WEBP instrumented_webp)
 set(instrumented_PkgConfig::GIF instrumented_gif)
 set(instrumented_PkgConfig::TIFF instrumented_tiff)
 set(instrumented_PkgConfig::HEIF instrumented_heif)
+set(instrumented_PkgConfig::AVIF instrumented_avif)
 set(instrumented_PkgConfig::LCMS2 instrumented_lcms2)

@@ -1,8 +1,9 @@
 // Each input is a command line, its arguments apart at zero bytes; where the input starts with a
 // zero byte, the piece after it is the value of XSCREENSAVER_WINDOW. Whatever the parser answers
 // must hold together: an option to run or an error, not both, and a folder that is one of the
-// arguments.
+// arguments, or the value after the '=' of one (--folder=FOLDER).
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     if (line.folder != nullptr) {
         bool named = false;
-        for (size_t i = 1; i < argv.size(); ++i)
-            named = named || argv[i] == line.folder;
+        for (size_t i = 1; i < argv.size(); ++i) {
+            const char* equals = std::strchr(argv[i], '=');
+            named =
+                named || argv[i] == line.folder || (equals != nullptr && equals + 1 == line.folder);
+        }
         if (!named)
             __builtin_trap();
     }

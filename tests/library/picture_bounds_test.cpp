@@ -349,6 +349,13 @@ const HostileFile hostileFiles[] = {
     {"deflate_tiff_of_16384_padded_to_8_mib", tiffOfAHugePage, 8 * mib, "in only"},
     {"animated_webp_canvas_of_16383_padded_to_8_mib",
      [] { return animatedWebpOfAHugeCanvas(8 * mib); }, 8 * mib, "in only"},
+    // A frame's chunk that declares 4 GiB in a container of 20 bytes.
+    {"webp_frame_chunk_declaring_4_gib",
+     [] {
+         return std::vector<uint8_t>{'R', 'I', 'F', 'F', 12,  0,   0,   0,   'W', 'E',
+                                     'B', 'P', 'V', 'P', '8', ' ', 255, 255, 255, 255};
+     },
+     0, "runs past its end"},
     // Tiles that declare 64 x 64, each holding a larger picture, all the same bytes.
     {"heic_grid_of_256_tiles_that_hold_more_than_they_declare",
      [] { return heifGrid(hevcOfSide(256), 16, 16, 64); }, 0, "more than"},

@@ -1,6 +1,9 @@
-// picture_seeds FOLDER PHOTO.jpg...: writes each photo again into FOLDER/FORMAT/ as PNG, WebP,
-// HEIF (HEIC and AVIF), GIF and TIFF, the Nth photo in each format's kind N (counted round), so
-// that a few photos give every kind of each format a seed of photo size.
+// picture_seeds FOLDER PHOTO.jpg...: writes each photo again into FOLDER/FORMAT/ as JPEG with a
+// colour profile, PNG, WebP, HEIF (HEIC, AVIF and AVIF sequences), GIF and TIFF, the Nth photo in
+// each format's kind N (counted round, and N plus the count of photos, and so on, where a format
+// has more kinds than there are photos), so that a few photos give every kind of each format a
+// seed of photo size.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,9 +25,13 @@ struct SeedFormat {
 };
 
 const SeedFormat seedFormats[] = {
-    {"png", "png", 5, writePngSeed},    {"webp", "webp", 4, writeWebpSeed},
-    {"heif", "heif", 6, writeHeifSeed}, {"gif", "gif", 3, writeGifSeed},
-    {"tiff", "tif", 10, writeTiffSeed},
+    {"jpeg", "jpg", 5, writeJpegSeed},
+    {"png", "png", 9, writePngSeed},
+    {"webp", "webp", 6, writeWebpSeed},
+    {"heif", "heif", 11, writeHeifSeed},
+    {"heif", "sequence.avif", 3, writeAvifSequenceSeed},
+    {"gif", "gif", 3, writeGifSeed},
+    {"tiff", "tif", 12, writeTiffSeed},
 };
 
 bool readPhoto(const char* fileName, SeedPhoto& photo) {
@@ -54,22 +61,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s FOLDER PHOTO.jpg...\n", argv[0]);
         return 2;
     }
-    for (int n = 2; n < argc; ++n) {
+    const int photos = argc - 2;
+    for (int n = 0; n < photos; ++n) {
         SeedPhoto photo;
-        if (!readPhoto(argv[n], photo))
+        if (!readPhoto(argv[n + 2], photo))
             return 1;
-        const std::string name = std::filesystem::path(argv[n]).stem().string() + "-" +
+        const std::string name = std::filesystem::path(argv[n + 2]).stem().string() + "-" +
                                  std::to_string(photo.width) + "x" + std::to_string(photo.height);
         for (const SeedFormat& format : seedFormats) {
-            const int kind = (n - 2) % format.kinds;
             const std::filesystem::path folder = std::filesystem::path(argv[1]) / format.folder;
             std::filesystem::create_directories(folder);
-            const std::string path =
-                (folder / (name + "-kind" + std::to_string(kind) + "." + format.extension))
-                    .string();
-            if (!format.write(path, photo, kind)) {
-                std::fprintf(stderr, "picture_seeds: cannot write %s\n", path.c_str());
-                return 1;
+            for (int count = n; count < std::max(format.kinds, photos); count += photos) {
+                const int kind = count % format.kinds;
+                const std::string path =
+                    (folder / (name + "-kind" + std::to_string(kind) + "." + format.extension))
+                        .string();
+                if (!format.write(path, photo, kind)) {
+                    std::fprintf(stderr, "picture_seeds: cannot write %s\n", path.c_str());
+                    return 1;
+                }
             }
         }
     }

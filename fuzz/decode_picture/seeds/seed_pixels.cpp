@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "seed_writers.h"
 
 uint8_t seedAlpha(const SeedPhoto& photo, int x) {
@@ -22,4 +24,11 @@ void seedPaletteColour(int index, uint8_t* rgb) {
     rgb[0] = uint8_t(index / 36 * 51);
     rgb[1] = uint8_t(index / 6 % 6 * 51);
     rgb[2] = uint8_t(index % 6 * 51);
+}
+
+void seedInks(const uint8_t* rgb, uint8_t* cmyk) {
+    const unsigned black = 255u - std::max({rgb[0], rgb[1], rgb[2]});
+    for (int c = 0; c < 3; ++c)
+        cmyk[c] = black == 255 ? 0 : uint8_t((255u - rgb[c] - black) * 255 / (255 - black));
+    cmyk[3] = uint8_t(black);
 }

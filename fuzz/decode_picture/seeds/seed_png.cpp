@@ -1,5 +1,7 @@
 // PNG through libpng: 8-bit RGB; 8-bit RGBA, interlaced; 16-bit grey; a palette with
-// transparency; 16-bit RGB, interlaced.
+// transparency; 16-bit RGB, interlaced. Then their colours said otherwise than as sRGB: 8-bit RGB
+// with Display P3's ICC profile (iCCP); 8-bit RGBA, interlaced, with an RGB table's; 16-bit grey
+// with a grey one; 8-bit RGB with a gamma (gAMA) and Display P3's primaries (cHRM).
 #include <csetjmp>
 #include <cstdio>
 
@@ -13,14 +15,20 @@ struct PngKind {
     int colourType;
     int depth;
     int interlace;
+    SeedProfile profile;
+    bool gammaAndPrimaries;
 };
 
 const PngKind pngKinds[] = {
-    {PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE},
-    {PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_ADAM7},
-    {PNG_COLOR_TYPE_GRAY, 16, PNG_INTERLACE_NONE},
-    {PNG_COLOR_TYPE_PALETTE, 8, PNG_INTERLACE_NONE},
-    {PNG_COLOR_TYPE_RGB, 16, PNG_INTERLACE_ADAM7},
+    {PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, SeedProfile::None, false},
+    {PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_ADAM7, SeedProfile::None, false},
+    {PNG_COLOR_TYPE_GRAY, 16, PNG_INTERLACE_NONE, SeedProfile::None, false},
+    {PNG_COLOR_TYPE_PALETTE, 8, PNG_INTERLACE_NONE, SeedProfile::None, false},
+    {PNG_COLOR_TYPE_RGB, 16, PNG_INTERLACE_ADAM7, SeedProfile::None, false},
+    {PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, SeedProfile::DisplayP3, false},
+    {PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_ADAM7, SeedProfile::RgbTable, false},
+    {PNG_COLOR_TYPE_GRAY, 16, PNG_INTERLACE_NONE, SeedProfile::Grey, false},
+    {PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, SeedProfile::None, true},
 };
 
 // The photo's pixels in the kind's layout, big-endian where 16 bits.
@@ -58,13 +66,15 @@ std::vector<uint8_t> pngPixels(const SeedPhoto& photo, const PngKind& kind) {
 bool writePngSeed(const std::string& path, const SeedPhoto& photo, int kindIndex) {
     const PngKind& kind = pngKinds[kindIndex];
     const std::vector<uint8_t> pixels = pngPixels(photo, kind);
+    const std::vector<uint8_t> profile = seedProfile(kind.profile);
     std::vector<png_bytep> rows(size_t(photo.height));
     for (size_t y = 0; y < rows.size(); ++y)
         rows[y] = const_cast<png_bytep>(&pixels[y * (pixels.size() / rows.size())]);
     FILE* file = std::fopen(path.c_str(), "wb");
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool written = file != nullptr && info != nullptr;
+    bool written = file != nullptr && info != nullptr &&
+                   (kind.profile == SeedProfile::None || !profile.empty());
     if (written && setjmp(png_jmpbuf(png)) == 0) {
         png_init_io(png, file);
         png_set_IHDR(png, info, png_uint_32(photo.width), png_uint_32(photo.height), kind.depth,
@@ -81,6 +91,13 @@ bool writePngSeed(const std::string& path, const SeedPhoto& photo, int kindIndex
             }
             png_set_PLTE(png, info, palette, seedPaletteSize);
             png_set_tRNS(png, info, opacity, seedPaletteSize, nullptr);
+        }
+        if (!profile.empty())
+            png_set_iCCP(png, info, "seed", PNG_COMPRESSION_TYPE_BASE, profile.data(),
+                         png_uint_32(profile.size()));
+        if (kind.gammaAndPrimaries) {
+            png_set_gAMA(png, info, 1 / 1.8);
+            png_set_cHRM(png, info, 0.3127, 0.3290, 0.680, 0.320, 0.265, 0.690, 0.150, 0.060);
         }
         png_set_rows(png, info, rows.data());
         png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);

@@ -1,7 +1,8 @@
 // TIFF through libtiff, a kind for each of Debian's libtiff's codecs: LZW with a predictor;
 // Deflate in tiles, with alpha; JPEG in YCbCr; PackBits on a palette; uncompressed 16-bit grey
 // stored on its side; ZSTD; LZMA with each channel in a plane of its own; WebP; LERC; CCITT
-// group 4 on one bit a pixel.
+// group 4 on one bit a pixel. Then with an ICC profile (its tag): LZW RGB with Display P3's; LZW
+// CMYK with a press's.
 
 #include <tiffio.h>
 
@@ -17,19 +18,29 @@ struct TiffKind {
     bool tiled;
     bool separatePlanes;
     uint16_t orientation;
+    SeedProfile profile;
 };
 
 const TiffKind tiffKinds[] = {
-    {COMPRESSION_LZW, PHOTOMETRIC_RGB, 3, 8, false, false, ORIENTATION_TOPLEFT},
-    {COMPRESSION_ADOBE_DEFLATE, PHOTOMETRIC_RGB, 4, 8, true, false, ORIENTATION_TOPLEFT},
-    {COMPRESSION_JPEG, PHOTOMETRIC_YCBCR, 3, 8, false, false, ORIENTATION_TOPLEFT},
-    {COMPRESSION_PACKBITS, PHOTOMETRIC_PALETTE, 1, 8, false, false, ORIENTATION_TOPLEFT},
-    {COMPRESSION_NONE, PHOTOMETRIC_MINISBLACK, 1, 16, false, false, ORIENTATION_RIGHTTOP},
-    {COMPRESSION_ZSTD, PHOTOMETRIC_RGB, 3, 8, false, false, ORIENTATION_TOPLEFT},
-    {COMPRESSION_LZMA, PHOTOMETRIC_RGB, 3, 8, false, true, ORIENTATION_TOPLEFT},
-    {COMPRESSION_WEBP, PHOTOMETRIC_RGB, 3, 8, false, false, ORIENTATION_TOPLEFT},
-    {COMPRESSION_LERC, PHOTOMETRIC_RGB, 3, 8, true, false, ORIENTATION_TOPLEFT},
-    {COMPRESSION_CCITTFAX4, PHOTOMETRIC_MINISWHITE, 1, 1, false, false, ORIENTATION_TOPLEFT},
+    {COMPRESSION_LZW, PHOTOMETRIC_RGB, 3, 8, false, false, ORIENTATION_TOPLEFT, SeedProfile::None},
+    {COMPRESSION_ADOBE_DEFLATE, PHOTOMETRIC_RGB, 4, 8, true, false, ORIENTATION_TOPLEFT,
+     SeedProfile::None},
+    {COMPRESSION_JPEG, PHOTOMETRIC_YCBCR, 3, 8, false, false, ORIENTATION_TOPLEFT,
+     SeedProfile::None},
+    {COMPRESSION_PACKBITS, PHOTOMETRIC_PALETTE, 1, 8, false, false, ORIENTATION_TOPLEFT,
+     SeedProfile::None},
+    {COMPRESSION_NONE, PHOTOMETRIC_MINISBLACK, 1, 16, false, false, ORIENTATION_RIGHTTOP,
+     SeedProfile::None},
+    {COMPRESSION_ZSTD, PHOTOMETRIC_RGB, 3, 8, false, false, ORIENTATION_TOPLEFT, SeedProfile::None},
+    {COMPRESSION_LZMA, PHOTOMETRIC_RGB, 3, 8, false, true, ORIENTATION_TOPLEFT, SeedProfile::None},
+    {COMPRESSION_WEBP, PHOTOMETRIC_RGB, 3, 8, false, false, ORIENTATION_TOPLEFT, SeedProfile::None},
+    {COMPRESSION_LERC, PHOTOMETRIC_RGB, 3, 8, true, false, ORIENTATION_TOPLEFT, SeedProfile::None},
+    {COMPRESSION_CCITTFAX4, PHOTOMETRIC_MINISWHITE, 1, 1, false, false, ORIENTATION_TOPLEFT,
+     SeedProfile::None},
+    {COMPRESSION_LZW, PHOTOMETRIC_RGB, 3, 8, false, false, ORIENTATION_TOPLEFT,
+     SeedProfile::DisplayP3},
+    {COMPRESSION_LZW, PHOTOMETRIC_SEPARATED, 4, 8, false, false, ORIENTATION_TOPLEFT,
+     SeedProfile::Cmyk},
 };
 
 constexpr int tileSide = 64;
@@ -47,6 +58,11 @@ unsigned sampleAt(const SeedPhoto& photo, const TiffKind& kind, int x, int y, in
         return grey << 8 | unsigned(x & 0xFF);
     if (kind.photometric == PHOTOMETRIC_PALETTE)
         return seedPaletteIndex(rgb);
+    if (kind.photometric == PHOTOMETRIC_SEPARATED) {
+        uint8_t inks[4];
+        seedInks(rgb, inks);
+        return inks[sample];
+    }
     return sample < 3 ? rgb[sample] : seedAlpha(photo, x);
 }
 
@@ -117,7 +133,7 @@ bool writeTiffSeed(const std::string& path, const SeedPhoto& photo, int kindInde
     TIFFSetField(tiff, TIFFTAG_ORIENTATION, kind.orientation);
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG,
                  kind.separatePlanes ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
-    if (kind.samples == 4) {
+    if (kind.samples == 4 && kind.photometric == PHOTOMETRIC_RGB) {
         const uint16_t alpha = EXTRASAMPLE_UNASSALPHA;
         TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &alpha);
     }
@@ -138,12 +154,15 @@ bool writeTiffSeed(const std::string& path, const SeedPhoto& photo, int kindInde
         }
         TIFFSetField(tiff, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
     }
-    bool written;
-    if (kind.tiled) {
+    const std::vector<uint8_t> profile = seedProfile(kind.profile);
+    if (!profile.empty())
+        TIFFSetField(tiff, TIFFTAG_ICCPROFILE, uint32_t(profile.size()), profile.data());
+    bool written = kind.profile == SeedProfile::None || !profile.empty();
+    if (written && kind.tiled) {
         TIFFSetField(tiff, TIFFTAG_TILEWIDTH, uint32_t(tileSide));
         TIFFSetField(tiff, TIFFTAG_TILELENGTH, uint32_t(tileSide));
         written = writeTiles(tiff, photo, kind);
-    } else {
+    } else if (written) {
         TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(16));
         written = writeStrips(tiff, photo, kind);
     }

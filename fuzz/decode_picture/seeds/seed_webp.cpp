@@ -1,5 +1,6 @@
 // WebP through libwebp: lossy; lossless with alpha; lossy with alpha; an animation of three
-// frames (libwebpmux), lossy and lossless.
+// frames (libwebpmux), lossy and lossless. Then with an ICC profile (ICCP, libwebpmux): lossy with
+// Display P3's; the animation with an RGB table's.
 #include <algorithm>
 #include <fstream>
 
@@ -45,21 +46,34 @@ bool encodeAnimation(const SeedPhoto& photo, const std::vector<uint8_t>& rgba, W
     return encoded;
 }
 
+// The file in `webp` again with the profile in its ICCP chunk, in place.
+bool addProfile(const std::vector<uint8_t>& profile, WebPData& webp) {
+    WebPMux* mux = WebPMuxCreate(&webp, 1);
+    const WebPData chunk{profile.data(), profile.size()};
+    WebPData assembled;
+    WebPDataInit(&assembled);
+    const bool added = mux != nullptr && !profile.empty() &&
+                       WebPMuxSetChunk(mux, "ICCP", &chunk, 1) == WEBP_MUX_OK &&
+                       WebPMuxAssemble(mux, &assembled) == WEBP_MUX_OK;
+    WebPMuxDelete(mux);
+    WebPDataClear(&webp);
+    webp = assembled;
+    return added;
+}
+
 } // namespace
 
 bool writeWebpSeed(const std::string& path, const SeedPhoto& photo, int kind) {
     const std::vector<uint8_t> rgba = seedRgba(photo);
+    WebPData webp;
+    WebPDataInit(&webp);
     bool written = false;
-    if (kind == 3) {
-        WebPData animation;
-        WebPDataInit(&animation);
-        written = encodeAnimation(photo, rgba, animation) &&
-                  writeBytes(path, animation.bytes, animation.size);
-        WebPDataClear(&animation);
+    if (kind == 3 || kind == 5) {
+        written = encodeAnimation(photo, rgba, webp);
     } else {
         uint8_t* bytes = nullptr;
         size_t size = 0;
-        if (kind == 0)
+        if (kind == 0 || kind == 4)
             size = WebPEncodeRGB(photo.rgb.data(), photo.width, photo.height, photo.width * 3, 75,
                                  &bytes);
         else if (kind == 1)
@@ -68,8 +82,14 @@ bool writeWebpSeed(const std::string& path, const SeedPhoto& photo, int kind) {
         else
             size =
                 WebPEncodeRGBA(rgba.data(), photo.width, photo.height, photo.width * 4, 75, &bytes);
-        written = writeBytes(path, bytes, size);
-        WebPFree(bytes);
+        webp.bytes = bytes;
+        webp.size = size;
+        written = size > 0;
     }
+    if (written && kind >= 4)
+        written = addProfile(
+            seedProfile(kind == 4 ? SeedProfile::DisplayP3 : SeedProfile::RgbTable), webp);
+    written = written && writeBytes(path, webp.bytes, webp.size);
+    WebPDataClear(&webp);
     return written;
 }
