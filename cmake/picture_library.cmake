@@ -3,7 +3,7 @@
 # decoder file or library reaches both. JPEG is left to the includer: the fuzz build links a
 # libjpeg-turbo of its own, instrumented.
 set(picture_sources
-    decode_aside.cpp
+    decode_limits.cpp
     decode_picture.cpp
     decoded_pixels.cpp
     exif_date.cpp

@@ -15,6 +15,7 @@
 
 #include "core/printable_name.h"
 #include "library/photo_walk.h"
+#include "picture/decode_aside.h"
 
 namespace {
 
@@ -61,14 +62,20 @@ bool decodeEntry(const PhotoEntry& entry, DecodedPicture& picture) {
     if (seen != library.passedOver.end() &&
         seen->second == std::make_pair(entry.size, entry.modified))
         return false;
-    PictureFailure failure{};
     ShownSize shown;
     {
         std::lock_guard<std::mutex> hold(library.lock);
         shown = library.shown;
     }
-    if (decodePicture(entry.path.c_str(), shown, picture, failure))
+    // Decoded by the one thread that decodes beside the show, this one waiting.
+    const auto decode = decodeAside(entry.path.c_str(), shown);
+    decode->done.wait(false);
+    if (decode->decoded) {
+        picture = decode->picture;
+        decode->picture = {};
         return true;
+    }
+    const PictureFailure& failure = decode->failure;
     const bool told = seen != library.passedOver.end();
     library.passedOver[entry.path] = {entry.size, entry.modified};
     if (!told && (hasPictureName(entry.path) || (!failure.notAPicture && entry.size > 0)))
@@ -78,7 +85,8 @@ bool decodeEntry(const PhotoEntry& entry, DecodedPicture& picture) {
     return false;
 }
 
-void hand(DecodedPicture& picture) {
+// The picture is ready for the show to take; the show has room for one fewer.
+void queueForShow(DecodedPicture& picture) {
     {
         std::lock_guard<std::mutex> hold(library.lock);
         library.ready.push_back(picture);
@@ -112,7 +120,7 @@ void loadRounds() {
             waitForRoom();
             DecodedPicture picture{};
             if (decodeEntry(entry, picture)) {
-                hand(picture);
+                queueForShow(picture);
                 ++decoded;
             }
         }

@@ -132,10 +132,15 @@ bool decodePicture(const char* fileName, ShownSize shown, DecodedPicture& pictur
     if (fd < 0) {
         return false;
     }
-    Orientation orientation = upright;
-    bool decoded = decodeStored(fd, fileBytes, shown, picture, orientation, failure);
+    const bool decoded = decodeOpenPicture(fd, fileBytes, shown, picture, failure);
     close(fd);
-    if (!decoded) {
+    return decoded;
+}
+
+bool decodeOpenPicture(int fd, uint64_t fileBytes, ShownSize shown, DecodedPicture& picture,
+                       PictureFailure& failure) {
+    Orientation orientation = upright;
+    if (!decodeStored(fd, fileBytes, shown, picture, orientation, failure)) {
         return false;
     }
     // The texture's sides: the powers of two that the upload would scale the picture to, upright,

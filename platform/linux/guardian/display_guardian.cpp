@@ -2,12 +2,10 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -18,7 +16,6 @@
 #include "platform/linux/guardian/guardian_process.h"
 #include "platform/linux/guardian/published_layout.h"
 #include "platform/linux/guardian/shared_desktop.h"
-#include "platform/process.h"
 
 extern char** environ;
 
@@ -32,29 +29,9 @@ constexpr int claimDescriptor = 3;
 // Long enough for a copy of the program to start and read the screen on a loaded machine.
 constexpr int claimTimeoutMilliseconds = 5000;
 
-// The show's side: its guardian while it runs, and the claim the guardian made.
-volatile sig_atomic_t guardianPid;
+// The show's side: the claim its guardian made.
 bool claimHeld;
 DesktopClaim showClaim;
-
-// A guardian that ends before the show (killed, or its server gone) is reaped at once rather than
-// left a zombie for the rest of the show. Only async-signal-safe calls; any other child (the
-// warning box's) is its owner's to wait for.
-void reapGuardian(int) {
-    const int savedErrno = errno;
-    const pid_t pid = guardianPid;
-    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == pid)
-        guardianPid = 0;
-    errno = savedErrno;
-}
-
-void reapGuardianWhenItEnds() {
-    struct sigaction action {};
-    action.sa_handler = reapGuardian;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART | SA_NOCLDSTOP;
-    sigaction(SIGCHLD, &action, nullptr);
-}
 
 // Everything the guardian writes until it closes its end; nothing when it does not within the
 // timeout.
@@ -95,7 +72,6 @@ void startDisplayGuardian() {
     int claimPipe[2];
     if (pipe2(claimPipe, O_CLOEXEC) != 0)
         return;
-    reapGuardianWhenItEnds();
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_adddup2(&files, claimPipe[1], claimDescriptor);
@@ -118,15 +94,16 @@ void startDisplayGuardian() {
     char* arguments[] = {name, option.data(), show.data(), nullptr};
     pid_t guardian;
     const bool started =
-        posix_spawn(&guardian, "/proc/self/exe", &files, &attributes, arguments, environ) == 0;
+        posix_spawn(&guardian, ownExecutable(), &files, &attributes, arguments, environ) == 0;
     posix_spawn_file_actions_destroy(&files);
     posix_spawnattr_destroy(&attributes);
     close(claimPipe[1]);
     // The mode may change only once the guardian holds the desktop's layout; a guardian that
     // cannot claim it says nothing, and the show goes on unguarded.
     if (started) {
-        guardianPid = guardian;
-        reapGuardian(0); // one that ended before it could be waited for
+        // A guardian that ends before the show (killed, or its server gone) is reaped at once
+        // rather than left a zombie for the rest of the show.
+        watchChild(guardian);
         const std::vector<uint32_t> words = readClaimWords(claimPipe[0]);
         if (!words.empty()) {
             const std::optional<ScreenLayout> desktop =
@@ -193,7 +170,8 @@ void waitUntilEnded(int pidfd, ScreenConnection& screen, const DesktopClaim& cla
     }
 }
 
-// The guardian's whole life, for the show with process id showPid; returns its exit status.
+} // namespace
+
 int runDisplayGuardian(pid_t showPid) {
     // The terminal's keys are for the show; its end is what the guardian waits for, even when it
     // ends before the claim is handed over.
@@ -219,13 +197,4 @@ int runDisplayGuardian(pid_t showPid) {
     giveBackDesktop(screen, claim);
     closeScreenConnection(screen);
     return 0;
-}
-
-} // namespace
-
-bool runInternalProcess(int argc, const char* const* argv, int& status) {
-    if (argc != 3 || std::strcmp(argv[1], displayGuardianOption) != 0)
-        return false;
-    status = runDisplayGuardian(std::atoi(argv[2]));
-    return true;
 }

@@ -1,5 +1,7 @@
 #include "platform/linux/guardian/guardian_process.h"
 
+#include "platform/linux/backend.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,6 +44,6 @@ bool isDisplayGuardianProcess(pid_t pid) {
     const std::string folder = "/proc/" + std::to_string(pid);
     // The executable itself, not its name: a copy elsewhere, or another program named so, is not
     // ours.
-    return sameFile((folder + "/exe").c_str(), "/proc/self/exe") &&
+    return sameFile((folder + "/exe").c_str(), ownExecutable()) &&
            secondArgument(folder) == displayGuardianOption;
 }
