@@ -5,9 +5,9 @@
 
 #include <GL/gl.h>
 
-#include "core/frame_loop.h"
 #include "core/scene.h"
 #include "library/photo_library.h"
+#include "platform/queue.h"
 #include "render/textures.h"
 
 namespace {
@@ -90,7 +90,7 @@ bool startNextUpload() {
 
 } // namespace
 
-bool startTextureRing() {
+void startTextureRing() {
     ring = {};
     ring.started = true;
     ring.incomingSlot = -1;
@@ -99,14 +99,13 @@ bool startTextureRing() {
     for (int32_t slot = 0; slot < pictureCount; ++slot)
         queueSlot(slot);
     if (!serveMessagesUntil(photoLibrarySettled()))
-        return false;
+        return;
     // The first frame waits for the first picture, whole.
     if (startNextUpload()) {
         while (ring.rowsDone < ring.picture.height)
             uploadPiece();
         finishUpload();
     }
-    return true;
 }
 
 void refillTextureRing() {
