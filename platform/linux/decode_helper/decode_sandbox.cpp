@@ -61,9 +61,22 @@ constexpr int allowedCalls[] = {
     SCMP_SYS(restart_syscall),
 };
 
+// AddressSanitizer's report of a fault opens its log file, and reads the program's mappings and
+// its executable to name where the fault is, all at the time of the report: a sanitizer build's
+// helper may open files, so that a fault in it is told as one in the show is.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int sanitizerCalls[] = {SCMP_SYS(open), SCMP_SYS(openat), SCMP_SYS(readlink), SCMP_SYS(getcwd)};
+#else
+constexpr int sanitizerCalls[] = {-1};
+#endif
+
 bool buildFilter(scmp_filter_ctx filter) {
     for (const int call : allowedCalls) {
         if (seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 0) != 0)
+            return false;
+    }
+    for (const int call : sanitizerCalls) {
+        if (call >= 0 && seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 0) != 0)
             return false;
     }
     return
