@@ -13,8 +13,8 @@
 #     before it on the same pictures, still loads them; the desktop is as it was.
 #   broken-decoders: a library whose first two photos meet a format library that crashes and one
 #     that spins (broken_decoder.cpp, preloaded): each costs its photo and one line, the show
-#     shows the good ones after them, no zombie is left, and the decode helper ends with the
-#     show, killed.
+#     shows the good ones after them, no zombie is left (nor of a helper killed from outside, which
+#     a fresh one replaces), and the decode helper ends with the show, killed.
 #   no-helper: the decode helper cannot be started: one line says so, and the photos are shown.
 #   first-spins-ENDING: an end (TERM, escape, close) while a library's first photo decodes for
 #     seconds (a format library that spins): the show is gone within 100 ms of it, give or take
@@ -210,10 +210,16 @@ checkBrokenDecoders() {
     windowed
     showing black
     said 1 '1-crash.gif in .*: its decoder crashed (SIGSEGV), passed over'
-    said 1 '2-spin.tif in .*: its decoder used up its [0-9]* s of processor time, passed over'
+    # Its processor time runs out first, or on a machine busy with other work, its wall time.
+    said 1 '2-spin.tif in .*: its decoder \(used up its [0-9]* s of processor time\|took longer than [0-9]* s\), passed over'
     [ "$(wc -l <"$err")" -eq 2 ] || fail "more than the two lines of the broken decoders"
     ! ps -o stat= --ppid $pid | grep -q Z || fail "a child left a zombie"
+    # A helper killed from outside while it waits is reaped, and the next photo gets a fresh one.
     decoding=$(helper) || fail "no decode helper"
+    kill -9 $decoding
+    within 10 eval '! ps -p $decoding >/dev/null' || fail "the killed helper was left a zombie"
+    within 60 eval '[ -n "$(helper)" ]' || fail "no fresh decode helper"
+    decoding=$(helper)
     kill -9 $pid
     within 10 eval '! kill -0 $decoding 2>/dev/null' || fail "the decode helper outlived the show"
     pid=
