@@ -144,6 +144,14 @@ bool enterDecodeSandbox(std::string& why);
 
 // system/: the program's own executable, as a path that a copy of the program is started from.
 const char* ownExecutable();
+// system/: starts a copy of the program for the backend's own work, "ovelin OPTION PID" with this
+// process's id: a fresh process of the program's executable, never a fork of the show (whose
+// address space holds the display's connections and the locks of threads in mid-work), in a
+// process group of its own (out of reach of the terminal's signals), with no signal blocked and
+// SIGINT, SIGTERM and SIGHUP at their defaults, its standard input and output on /dev/null, this
+// process's stderr, `descriptor` as its descriptor `at`, and no other. Its process id, or -1 with
+// errno set.
+pid_t startProgramCopy(const char* option, int descriptor, int at);
 // system/: the backend's own children (the display guardian, the decode helper) are reaped by
 // the process's SIGCHLD handler as soon as they end, so that none is ever left a zombie, and
 // nobody else's child is (the warning box's is SDL's to wait for). watchChild takes a child just

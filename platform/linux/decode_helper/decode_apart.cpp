@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -25,8 +24,6 @@
 #include "picture/picture_file.h"
 #include "platform/linux/backend.h"
 #include "platform/linux/decode_helper/helper_wire.h"
-
-extern char** environ;
 
 // The show's side of the decode helper (helper_wire.h): starting it, handing it each picture
 // under the limits that picture allows, and ending it where it fails.
@@ -103,49 +100,31 @@ int endHelper(Helper& helper) {
     return status;
 }
 
-// A fresh copy of the program, not a fork of the show, whose address space holds the display's
-// connections, the GL driver and threads in the middle of their work. It gets its end of the
-// socket pair and nothing else of the show's: /dev/null for its standard input and output, the
-// show's stderr for what its libraries and the sanitizers say. A process group of its own keeps
-// the terminal's signals for the show.
+// A fresh copy of the program (startProgramCopy), with its end of the socket pair and nothing else
+// of the show's but stderr, for what its libraries and the sanitizers say.
 bool startHelper(Helper& helper, std::string& why) {
     int pair[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0) {
         why = std::string("no socket: ") + std::strerror(errno);
         return false;
     }
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&files, pair[1], helperDescriptor);
-    posix_spawn_file_actions_addclosefrom_np(&files, helperDescriptor + 1);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
-    std::string show = std::to_string(getpid());
-    char name[] = "ovelin";
-    std::string option = decodeHelperOption;
-    char* arguments[] = {name, option.data(), show.data(), nullptr};
-    pid_t pid;
-    const int spawned = posix_spawn(&pid, ownExecutable(), &files, &attributes, arguments, environ);
-    posix_spawn_file_actions_destroy(&files);
-    posix_spawnattr_destroy(&attributes);
+    const pid_t pid = startProgramCopy(decodeHelperOption, pair[1], helperDescriptor);
     close(pair[1]);
-    if (spawned != 0) {
+    if (pid < 0) {
+        why = std::string("it cannot be started: ") + std::strerror(errno);
         close(pair[0]);
-        why = std::string("it cannot be started: ") + std::strerror(spawned);
         return false;
     }
     helper = {pid, int(syscall(SYS_pidfd_open, pid, 0)), pair[0], watchChild(pid)};
     if (helper.pidfd < 0 || helper.child < 0) {
         why = "it cannot be watched";
+        forgetChild(helper.child);
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
         if (helper.pidfd >= 0)
-            endHelper(helper);
+            close(helper.pidfd);
+        close(helper.socket);
+        helper = {0, -1, -1, -1};
         return false;
     }
     // The process-wide decode settings go after the magic word.

@@ -1,6 +1,5 @@
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -16,8 +15,6 @@
 #include "platform/linux/guardian/guardian_process.h"
 #include "platform/linux/guardian/published_layout.h"
 #include "platform/linux/guardian/shared_desktop.h"
-
-extern char** environ;
 
 namespace {
 
@@ -64,39 +61,16 @@ std::vector<uint32_t> readClaimWords(int descriptor) {
 
 } // namespace
 
-// A fresh copy of the program, not a fork: the show's address space holds SDL's and FLTK's X
-// connections and their locks, which a forked child could neither use nor safely let go. The copy
-// gets none of the show's descriptors beyond the standard ones, so the show's windows go with the
-// show; and it runs in a process group of its own, out of reach of the terminal's signals.
+// A fresh copy of the program, not a fork (startProgramCopy): the show's address space holds SDL's
+// and FLTK's X connections and their locks, which a forked child could neither use nor safely let
+// go. The copy gets none of the show's descriptors but its stderr, so the show's windows go with
+// the show.
 void startDisplayGuardian() {
     int claimPipe[2];
     if (pipe2(claimPipe, O_CLOEXEC) != 0)
         return;
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_adddup2(&files, claimPipe[1], claimDescriptor);
-    posix_spawn_file_actions_addclosefrom_np(&files, claimDescriptor + 1);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    sigset_t signals;
-    sigemptyset(&signals);
-    posix_spawnattr_setsigmask(&attributes, &signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGHUP);
-    posix_spawnattr_setsigdefault(&attributes, &signals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
-                                              POSIX_SPAWN_SETSIGDEF);
-    std::string show = std::to_string(getpid());
-    char name[] = "ovelin";
-    std::string option = displayGuardianOption;
-    char* arguments[] = {name, option.data(), show.data(), nullptr};
-    pid_t guardian;
-    const bool started =
-        posix_spawn(&guardian, ownExecutable(), &files, &attributes, arguments, environ) == 0;
-    posix_spawn_file_actions_destroy(&files);
-    posix_spawnattr_destroy(&attributes);
+    const pid_t guardian = startProgramCopy(displayGuardianOption, claimPipe[1], claimDescriptor);
+    const bool started = guardian > 0;
     close(claimPipe[1]);
     // The mode may change only once the guardian holds the desktop's layout; a guardian that
     // cannot claim it says nothing, and the show goes on unguarded.
