@@ -15,6 +15,8 @@
 #     that spins (broken_decoder.cpp, preloaded): each costs its photo and one line, the show
 #     shows the good ones after them, no zombie is left (nor of a helper killed from outside, which
 #     a fresh one replaces), and the decode helper ends with the show, killed.
+#   named-broken-decoder: of the five named pictures, the second meets a format library that
+#     crashes: the box and the line of any picture that fails, and the show goes on.
 #   no-helper: the decode helper cannot be started: one line says so, and the photos are shown.
 #   first-spins-ENDING: an end (TERM, escape, close) while a library's first photo decodes for
 #     seconds (a format library that spins): the show is gone within 100 ms of it, give or take
@@ -225,6 +227,23 @@ checkBrokenDecoders() {
     pid=
 }
 
+checkNamedBrokenDecoder() {
+    "$demoPictures" "$pictures"
+    convert -size 64x48 xc:black "GIF:$pictures/Image2.jpg"
+    startBroken --windowed
+    box=$("$probe" find "$boxTitle" 30) || fail "no warning box"
+    said 1 '^ovelin: Image2.jpg in .*: its decoder crashed (SIGSEGV)$'
+    [ "$(wc -l <"$err")" -eq 1 ] || fail "more than the one line"
+    xdotool windowfocus "$box"
+    "$probe" focus "$boxTitle" 10 || fail "the warning box does not get the keyboard"
+    input key Return
+    "$probe" gone "$boxTitle" 10 || fail "warning box still there after Return"
+    windowed
+    showing sunset
+    input key Escape
+    ends 10
+}
+
 checkNoHelper() {
     convert -size 64x48 xc:black "$pictures/IMG_0001.JPG"
     convert -size 64x48 xc:black "$pictures/IMG_0002.png"
@@ -273,6 +292,7 @@ checkEndWhileFirstSpins() {
 case $case in
 tree) checkTree ;;
 broken-decoders) checkBrokenDecoders ;;
+named-broken-decoder) checkNamedBrokenDecoder ;;
 no-helper) checkNoHelper ;;
 first-spins-*) checkEndWhileFirstSpins "${case#first-spins-}" ;;
 empty) checkEmpty ;;
