@@ -15,6 +15,8 @@ endif()
 find_package(X11 REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
+# The decode helper's filter of system calls.
+pkg_check_modules(SECCOMP REQUIRED IMPORTED_TARGET libseccomp)
 pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
 # A photo's caption: the system's sans font, found by fontconfig and drawn by FreeType.
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)

@@ -5,7 +5,7 @@
 set(picture_sources
     avif_sequence.cpp
     colour_profile.cpp
-    decode_aside.cpp
+    decode_limits.cpp
     decode_picture.cpp
     decoded_pixels.cpp
     exif_date.cpp

@@ -1,8 +1,6 @@
 #include "core/frame_loop.h"
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "core/display_config.h"
 #include "core/frame_clock.h"
@@ -51,28 +49,4 @@ void runFrameLoop(DeviceContext deviceContext) {
             }
         }
     } while (frameLoop.message.code != WM_QUIT);
-}
-
-bool serveMessagesUntil(const std::atomic<bool>& done) {
-    // How often `done` is looked at while no event comes: well within the time an end may take.
-    const int64_t lookEvery = counterFrequency() / 100;
-    // Work that is done within half the time an end may take (a picture of the screen's size
-    // decodes in milliseconds) leaves the desktop's events to the frame loop, as a start that
-    // waits on nothing does: weston placing a full-screen window while its events were served
-    // here left the show drawing a part of it, now and then, in the tests.
-    const int64_t servedFrom = counterNow() + counterFrequency() / 20;
-    while (!done.load() && counterNow() < servedFrom)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    Message message;
-    while (!done.load()) {
-        if (!takeMessage(message)) {
-            waitEventsUntil(counterNow() + lookEvery);
-        } else if (message.code == WM_QUIT) {
-            postMessage(message.window, WM_QUIT, message.wParam, message.lParam);
-            return false;
-        } else {
-            dispatchMessage(message);
-        }
-    }
-    return true;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "platform/frame.h"
@@ -31,9 +30,3 @@ extern FrameLoop frameLoop;
 // then stands still, each frame's time passing unused, and is drawn again only where its window
 // asks (showSteering.drawAgain). Returns after the pass that took WM_QUIT.
 void runFrameLoop(DeviceContext deviceContext);
-
-// Keeps the thread's messages flowing, as the frame loop does between frames, until `done` is
-// true (another thread sets it), without drawing: for a start-up step that waits on work done
-// beside it. True once `done`; false when WM_QUIT was taken first, which is then posted again,
-// so that the frame loop that follows ends after its first pass without drawing a frame.
-bool serveMessagesUntil(const std::atomic<bool>& done);

@@ -18,6 +18,7 @@
 #include "core/printable_name.h"
 #include "library/photo_round.h"
 #include "library/photo_walk.h"
+#include "picture/decode_aside.h"
 #include "picture/exif_date.h"
 
 namespace {
@@ -58,7 +59,15 @@ bool decodeForShow(const std::string& path, DecodedPicture& picture, PictureFail
         std::lock_guard<std::mutex> hold(library.lock);
         shown = library.shown;
     }
-    return decodePicture(path.c_str(), shown, picture, failure);
+    // Decoded by the one thread that decodes beside the show, this one waiting.
+    const auto decode = decodeAside(path.c_str(), shown);
+    decode->done.wait(false);
+    if (!decode->decoded) {
+        failure = decode->failure;
+        return false;
+    }
+    picture = std::exchange(decode->picture, {});
+    return true;
 }
 
 // Decodes the entry, or passes it over (told on stderr once, where it looks like a picture: its

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/decode_apart.h"
+
 namespace {
 
 // One thread decodes every picture asked for, in turn, for the rest of the process: a thread for
@@ -22,8 +24,9 @@ struct Decoder {
 Decoder& decoder = *new Decoder{};
 
 void decode(DecodeAside& job) {
-    job.decoded = decodePicture(job.fileName.c_str(), job.shown, job.picture, job.failure);
+    job.decoded = decodePictureApart(job.fileName.c_str(), job.shown, job.picture, job.failure);
     job.done.store(true);
+    job.done.notify_all();
 }
 
 void decodeAll() {

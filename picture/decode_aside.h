@@ -6,15 +6,17 @@
 
 #include "picture/picture.h"
 
-// A decodePicture run on the decoder's thread, so that the caller's thread stays free to serve the
-// desktop (an end request among them) however long the decode takes.
+// A decode beside the show: decodePictureApart (platform/decode_apart.h) run on the decoder's
+// thread, the one that serves every decode the show asks for (the named five, a photo library's
+// pictures), so that the caller stays free to serve the desktop (an end request among them)
+// however long the decode takes.
 struct DecodeAside {
     std::string fileName;
     ShownSize shown;
     DecodedPicture picture; // read once `done` is true
     PictureFailure failure; // read once `done` is true
     bool decoded;           // read once `done` is true
-    std::atomic<bool> done;
+    std::atomic<bool> done; // notified when set, for a thread that waits on it
 
     // A picture nobody took goes with the record.
     ~DecodeAside() {

@@ -128,10 +128,15 @@ bool decodePicture(const char* fileName, ShownSize shown, DecodedPicture& pictur
     if (fd < 0) {
         return false;
     }
-    PictureNotes notes;
-    bool decoded = decodeStored(fd, fileBytes, shown, picture, notes, failure);
+    const bool decoded = decodeOpenPicture(fd, fileBytes, shown, picture, failure);
     close(fd);
-    if (!decoded) {
+    return decoded;
+}
+
+bool decodeOpenPicture(int fd, uint64_t fileBytes, ShownSize shown, DecodedPicture& picture,
+                       PictureFailure& failure) {
+    PictureNotes notes;
+    if (!decodeStored(fd, fileBytes, shown, picture, notes, failure)) {
         return false;
     }
     // The texture's sides, upright: the picture's, or the size it is laid out at where the

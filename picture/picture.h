@@ -65,5 +65,10 @@ struct PictureFailure {
 bool decodePicture(const char* fileName, ShownSize shown, DecodedPicture& picture,
                    PictureFailure& failure);
 
+// decodePicture's decode of a file already opened by openPictureFile (picture/picture_file.h):
+// `fd`, at the start of the file, reads its fileBytes bytes, and is left open.
+bool decodeOpenPicture(int fd, uint64_t fileBytes, ShownSize shown, DecodedPicture& picture,
+                       PictureFailure& failure);
+
 // Frees what a successful decodePicture holds; the picture is empty afterwards.
 void releasePicture(DecodedPicture& picture);

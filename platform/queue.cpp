@@ -1,7 +1,10 @@
 #include "platform/queue.h"
 
+#include <chrono>
 #include <cstddef>
+#include <thread>
 
+#include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/messages.h"
 
@@ -55,6 +58,25 @@ bool waitMessage(Message& message) {
         pumpEvents();
     }
     return message.code != WM_QUIT;
+}
+
+bool serveMessagesUntil(const std::atomic<bool>& done) {
+    const int64_t lookEvery = counterFrequency() / 100;
+    const int64_t servedFrom = counterNow() + counterFrequency() / 20;
+    while (!done.load() && counterNow() < servedFrom)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Message message;
+    while (!done.load()) {
+        if (!takeMessage(message)) {
+            waitEventsUntil(counterNow() + lookEvery);
+        } else if (message.code == WM_QUIT) {
+            postMessage(message.window, WM_QUIT, message.wParam, message.lParam);
+            return false;
+        } else {
+            dispatchMessage(message);
+        }
+    }
+    return true;
 }
 
 LResult dispatchMessage(const Message& message) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 // The window-message model: a queue of posted messages per thread, a take that never waits, a
@@ -46,6 +47,16 @@ bool takeMessage(Message& message);
 // Like takeMessage, but waits for the desktop until a message is there. Returns false when the
 // message taken is WM_QUIT, true for any other.
 bool waitMessage(Message& message);
+
+// Keeps the thread's messages flowing (taken and dispatched, the desktop waited for in between)
+// until `done` is true, which another thread sets: for a step that waits on work done beside it,
+// so that an end request reaches the show however long the work takes. Work done within 50 ms,
+// half the time an end may take, is waited for without taking a message, and its events are left
+// to whoever takes messages next (weston placing a full-screen window while they were taken here
+// left the show drawing a part of it, now and then). `done` is looked at every 10 ms at least.
+// True once `done`; false when WM_QUIT was taken first, which is then posted again, so that the
+// loop that follows ends after its first pass.
+bool serveMessagesUntil(const std::atomic<bool>& done);
 
 // Hands the message to the procedure of the window it is addressed to and returns its result;
 // a message with no window, or to a window without a procedure, gives 0.

@@ -6,8 +6,9 @@
 
 #include <GL/gl.h>
 
-#include "core/frame_loop.h"
 #include "core/scene.h"
+#include "library/photo_library.h"
+#include "platform/queue.h"
 #include "render/captions.h"
 #include "render/textures.h"
 
@@ -297,7 +298,7 @@ bool startNextUpload() {
 
 } // namespace
 
-bool startTextureRing() {
+void startTextureRing() {
     ring = {};
     ring.started = true;
     ring.incomingSlot = -1;
@@ -310,14 +311,13 @@ bool startTextureRing() {
     for (int32_t slot = 0; slot < pictureCount; ++slot)
         queueSlot(slot);
     if (!serveMessagesUntil(photoLibrarySettled()))
-        return false;
+        return;
     // The first frame waits for the first picture, whole.
     if (startNextUpload()) {
         while (ring.rowsDone < ring.photo.picture.height)
             uploadPiece();
         finishUpload();
     }
-    return true;
 }
 
 void refillTextureRing() {

@@ -81,9 +81,10 @@ struct TextureRing {
 extern TextureRing textureRing;
 
 // Starts the working folder's library and waits, serving messages, until its first picture is in
-// slot 0 (or a walk has found none: every slot stays empty, the background white). False when an
-// end request came first; nothing is then uploaded. Needs a current GL context.
-bool startTextureRing();
+// slot 0 (or a walk has found none: every slot stays empty, the background white). An end
+// request that comes first ends the wait, with nothing uploaded, and is left for the frame loop
+// (serveMessagesUntil). Needs a current GL context.
+void startTextureRing();
 
 // Between frames: queues the slots the show left since the last call for new pictures (or gives
 // one the photo kept aside), takes the steps asked for since (cutting the cycle short for them),

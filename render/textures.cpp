@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include "core/display_config.h"
-#include "core/frame_loop.h"
 #include "core/printable_name.h"
 #include "picture/decode_aside.h"
 #include "picture/picture.h"

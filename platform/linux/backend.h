@@ -1,6 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/queue.h"
@@ -8,8 +11,9 @@
 // What the Linux backend's parts ask of each other. Each folder here speaks to one library: sdl/
 // (the display window, its mode, GL context and events, the warning box), fltk/ (the launch
 // dialog, its font and events, the display connection), x11/ (Xlib itself: the connection and
-// the window manager's hints), guardian/ (the display guardian and RandR), system/ (the clock,
-// the end signals, logind). Only this header passes between them.
+// the window manager's hints), guardian/ (the display guardian and RandR), decode_helper/ (the
+// decode helper, its sandbox through libseccomp), system/ (the clock, the end signals, logind,
+// the backend's children). Only this header passes between them.
 
 // A rectangle of the screen, in its pixels.
 struct MonitorRect {
@@ -126,6 +130,36 @@ void startDisplayGuardian();
 // restoring the desktop's layout where no other show holds a claim, and leaves the guardian
 // nothing to do. False when the show holds no claim (no guardian was started, or it made none).
 bool giveDisplayBack();
+
+// guardian/: the guardian's whole life, in the copy of the program started for the show with
+// process id `show`; returns its exit status.
+int runDisplayGuardian(pid_t show);
+
+// decode_helper/: the decode helper's whole life, in the copy of the program started for the
+// show with process id `show` (platform/linux/decode_helper/helper_wire.h): decodes what the
+// show asks until the show has gone. Ends the process.
+[[noreturn]] void runDecodeHelper(pid_t show);
+// decode_helper/: shuts the calling process off from everything a decode does not need (files,
+// sockets, other programs and processes, its own limits); false, with why, where it cannot be.
+bool enterDecodeSandbox(std::string& why);
+
+// system/: starts a copy of the program for the backend's own work, "ovelin OPTION PID" with this
+// process's id: a fresh process of the program's executable, never a fork of the show (whose
+// address space holds the display's connections and the locks of threads in mid-work), in a
+// process group of its own (out of reach of the terminal's signals), with no signal blocked and
+// SIGINT, SIGTERM and SIGHUP at their defaults, its standard input and output on /dev/null, this
+// process's stderr, `descriptor` as its descriptor `at`, and no other. Its process id, or -1 with
+// errno set.
+pid_t startProgramCopy(const char* option, int descriptor, int at);
+// system/: the backend's own children (the display guardian, the decode helper) are reaped by
+// the process's SIGCHLD handler as soon as they end, so that none is ever left a zombie, and
+// nobody else's child is (the warning box's is SDL's to wait for). watchChild takes a child just
+// started and returns its slot (-1 where all are taken); childEnded says whether it has ended,
+// and its wait status; forgetChild frees the slot of one that has ended, once its owner has
+// looked.
+int watchChild(pid_t child);
+bool childEnded(int slot, int& status);
+void forgetChild(int slot);
 
 // system/: whether an end signal has arrived since the last call that returned true.
 bool takeEndSignal();

@@ -28,7 +28,7 @@ checkPackage() {
     echo "$depends" | tr ',|' '\n\n' | awk '{ print $1 }' >"$work/depends.txt"
     for library in libsdl2-2.0-0 libfltk1.3 libjpeg62-turbo libpixman-1-0 libgl1 libglu1-mesa \
         libpng16-16 libwebp7 libwebpdemux2 libheif1 libavif15 libgif7 libtiff6 liblcms2-2 \
-        libfontconfig1 libfreetype6 \
+        libfontconfig1 libfreetype6 libseccomp2 \
         libsystemd0 libx11-6 libxrandr2 libstdc++6 libc6; do
         grep -qxF "$library" "$work/depends.txt" || fail "Depends lacks $library: $depends"
     done

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <thread>
+#include <vector>
 
 #include "platform/messages.h"
 #include "platform/queue.h"
@@ -145,6 +149,65 @@ TEST_F(QueueTest, FullQueueRefusesPosts) {
     ASSERT_TRUE(takeMessage(message));
     EXPECT_EQ(message.code, WM_CLOSE);
     EXPECT_FALSE(takeMessage(message));
+}
+
+// Waits on work beside the loop: from 50 ms on, messages are taken and handed on until the work is
+// done (here, by the procedure of the last of them); the counter reads 10 ms later each time.
+std::atomic<bool> workDone;
+
+LResult finishingProcedure(WindowHandle, uint32_t code, WParam wParam, LParam) {
+    recordCall("finishing", {code, wParam});
+    workDone.store(true);
+    return 0;
+}
+
+WindowRecord finishing{finishingProcedure, nullptr, 0};
+
+TEST_F(QueueTest, ServesMessagesUntilTheWorkIsDone) {
+    recordingClock.frequency = 1000;
+    recordingClock.counterStep = 10;
+    workDone.store(false);
+    scriptMessage(1, &first, WM_KEYDOWN, 'A');
+    scriptMessage(4, &finishing, WM_KEYDOWN, 'B');
+    EXPECT_TRUE(serveMessagesUntil(workDone));
+    std::vector<std::vector<int64_t>> handedOn;
+    for (const RecordedCall& call : recordedCalls) {
+        if (call.name == "procedure" || call.name == "finishing")
+            handedOn.push_back(call.numbers);
+    }
+    const std::vector<std::vector<int64_t>> expected{{WM_KEYDOWN, 'A', 0}, {WM_KEYDOWN, 'B'}};
+    EXPECT_EQ(handedOn, expected);
+    EXPECT_EQ(pumpCount, 4);
+}
+
+// An end request during the wait ends it, and is left for the loop that follows.
+TEST_F(QueueTest, AnEndRequestEndsTheWaitAndStaysQueued) {
+    recordingClock.frequency = 1000;
+    recordingClock.counterStep = 10;
+    const std::atomic<bool> never{false};
+    scriptMessage(2, nullptr, WM_QUIT, 3);
+    EXPECT_FALSE(serveMessagesUntil(never));
+    Message message{};
+    ASSERT_TRUE(takeMessage(message));
+    EXPECT_TRUE(sameMessage(message, {nullptr, WM_QUIT, 3, 0}));
+}
+
+// Work done within the first 50 ms (the counter stands still here, so it is) leaves the desktop's
+// events untouched, for the loop that follows.
+TEST_F(QueueTest, QuickWorkLeavesTheEventsAlone) {
+    recordingClock.frequency = 1000;
+    std::atomic<bool> done{false};
+    scriptMessage(1, &first, WM_KEYDOWN, 'A');
+    std::thread work([&done] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        done.store(true);
+    });
+    EXPECT_TRUE(serveMessagesUntil(done));
+    work.join();
+    EXPECT_EQ(pumpCount, 0);
+    Message message{};
+    ASSERT_TRUE(takeMessage(message));
+    EXPECT_TRUE(sameMessage(message, {&first, WM_KEYDOWN, 'A', 0}));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #!/bin/sh
 # library_run.sh OVELIN X_PROBE DEMO_PICTURES WRITE_LARGE_PHOTO FAST_CLOCK SEND_CLOSE_REQUEST
-# WORKDIR CASE: runs the
+# BROKEN_DECODER WORKDIR CASE: runs the
 # program on the X display in DISPLAY (tests/support/with-display) on a folder made for CASE:
 #   tree: a photo library of every format and every kind of noise, shown; each picture that
 #     cannot be read told once on stderr, nothing said of the rest, nor of links to the kernel's
@@ -13,6 +13,16 @@
 #     (KIND named, windowed), of a library (library, windowed), or of the named ones full screen
 #     (fullscreen, on a desktop with real modes): the show ends while a second show, started
 #     before it on the same pictures, still loads them; the desktop is as it was.
+#   broken-decoders: a library whose first two photos meet a format library that crashes and one
+#     that spins (broken_decoder.cpp, preloaded): each costs its photo and one line, the show
+#     shows the good ones after them, no zombie is left (nor of a helper killed from outside, which
+#     a fresh one replaces), and the decode helper ends with the show, killed.
+#   named-broken-decoder: of the five named pictures, the second meets a format library that
+#     crashes: the box and the line of any picture that fails, and the show goes on.
+#   no-helper: the decode helper cannot be started: one line says so, and the photos are shown.
+#   first-spins-ENDING: an end (TERM, escape, close) while a library's first photo decodes for
+#     seconds (a format library that spins): the show is gone within 100 ms of it, give or take
+#     what a busy machine adds (the margin below).
 set -eu
 ovelin=$1
 probe=$2
@@ -20,9 +30,10 @@ demoPictures=$3
 writeLargePhoto=$4
 fastClock=$5
 sendClose=$6
+brokenDecoder=$7
 . "$(dirname "$0")/../support/desktop.sh"
-newCase "$7"
-case=$8
+newCase "$8"
+case=$9
 pictures=$work/pictures
 mkdir "$pictures"
 reference=
@@ -193,8 +204,110 @@ checkEndDuringLoading() {
     "$probe" gone "$showTitle" 5 || fail "a display window is left"
 }
 
+# startBroken ARGUMENT...: the program on the pictures' folder, its format libraries broken.
+startBroken() {
+    LD_LIBRARY_PATH=${brokenDecoder%/*} LD_PRELOAD=${brokenDecoder##*/} \
+        "$ovelin" "$@" "$pictures" 2>"$err" &
+    pid=$!
+}
+
+# The decode helper of the show, by its internal option.
+helper() {
+    pgrep -P $pid -f -- --decode-helper
+}
+
+checkBrokenDecoders() {
+    convert -size 64x48 xc:black "$pictures/1-crash.gif"
+    convert -size 64x48 xc:black -compress lzw "$pictures/2-spin.tif"
+    convert -size 64x48 xc:black "$pictures/3-good.jpg"
+    convert -size 64x48 xc:black "$pictures/4-good.png"
+    startBroken --windowed --order name
+    windowed
+    showing black
+    said 1 '1-crash.gif in .*: its decoder crashed (SIGSEGV), passed over'
+    # Its processor time runs out first, or on a machine busy with other work, its wall time.
+    said 1 '2-spin.tif in .*: its decoder \(used up its [0-9]* s of processor time\|took longer than [0-9]* s\), passed over'
+    [ "$(wc -l <"$err")" -eq 2 ] || fail "more than the two lines of the broken decoders"
+    ! ps -o stat= --ppid $pid | grep -q Z || fail "a child left a zombie"
+    # A helper killed from outside while it waits is reaped, and the next photo gets a fresh one.
+    decoding=$(helper) || fail "no decode helper"
+    kill -9 $decoding
+    within 10 eval '! ps -p $decoding >/dev/null' || fail "the killed helper was left a zombie"
+    within 60 eval '[ -n "$(helper)" ]' || fail "no fresh decode helper"
+    decoding=$(helper)
+    kill -9 $pid
+    within 10 eval '! kill -0 $decoding 2>/dev/null' || fail "the decode helper outlived the show"
+    pid=
+}
+
+checkNamedBrokenDecoder() {
+    "$demoPictures" "$pictures"
+    convert -size 64x48 xc:black "GIF:$pictures/Image2.jpg"
+    startBroken --windowed
+    box=$("$probe" find "$boxTitle" 30) || fail "no warning box"
+    said 1 '^ovelin: Image2.jpg in .*: its decoder crashed (SIGSEGV)$'
+    [ "$(wc -l <"$err")" -eq 1 ] || fail "more than the one line"
+    xdotool windowfocus "$box"
+    "$probe" focus "$boxTitle" 10 || fail "the warning box does not get the keyboard"
+    input key Return
+    "$probe" gone "$boxTitle" 10 || fail "warning box still there after Return"
+    windowed
+    showing sunset
+    input key Escape
+    ends 10
+}
+
+checkNoHelper() {
+    convert -size 64x48 xc:black "$pictures/IMG_0001.JPG"
+    convert -size 64x48 xc:black "$pictures/IMG_0002.png"
+    NO_DECODE_HELPER=1 startBroken --windowed
+    windowed
+    showing black
+    said 1 '^ovelin: pictures are decoded in the show.s own process: no decode helper (it cannot be started: .*)$'
+    [ "$(wc -l <"$err")" -eq 1 ] || fail "more than the one line"
+    ! helper >/dev/null || fail "a decode helper runs"
+    input key Escape
+    ends 10
+}
+
+# How much later than the 100 ms an end may take than the show's own end needs: the machine may
+# be busy with other work, the check polls, and the process's own end (its libraries', the
+# sanitizers' checks) comes after. A wait that served no events would take the rest of the
+# photo's decode, its seconds of processor time.
+endMarginMilliseconds=1400
+
+checkEndWhileFirstSpins() {
+    convert -size 64x48 xc:black -compress lzw "$pictures/1-spins.tif"
+    convert -size 64x48 xc:black "$pictures/2-good.jpg"
+    startBroken --windowed --order name
+    window=$("$probe" find "$showTitle" 30) || fail "no display window"
+    within 10 helper >/dev/null || fail "no decode helper"
+    decoding=$(helper)
+    sentAt=$(date +%s%N)
+    case $1 in
+    escape) input key Escape ;;
+    close) "$sendClose" "$window" ;;
+    *) kill -"$1" $pid ;;
+    esac
+    within 30 eval '! kill -0 $pid 2>/dev/null' || fail "still running 30 s after its end"
+    took=$((($(date +%s%N) - sentAt) / 1000000))
+    echo "ended $took ms after the end request"
+    [ "$took" -le $((100 + endMarginMilliseconds)) ] ||
+        fail "ended $took ms after the end request, more than 100 + $endMarginMilliseconds ms"
+    status=0
+    wait $pid || status=$?
+    pid=
+    [ $status -eq 0 ] || fail "exit status $status"
+    grep -q spins "$err" && fail "the photo was passed over before the end"
+    within 10 eval '! kill -0 $decoding 2>/dev/null' || fail "the decode helper outlived the show"
+}
+
 case $case in
 tree) checkTree ;;
+broken-decoders) checkBrokenDecoders ;;
+named-broken-decoder) checkNamedBrokenDecoder ;;
+no-helper) checkNoHelper ;;
+first-spins-*) checkEndWhileFirstSpins "${case#first-spins-}" ;;
 empty) checkEmpty ;;
 named) checkNamed ;;
 end-*)

@@ -1,13 +1,10 @@
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -18,9 +15,6 @@
 #include "platform/linux/guardian/guardian_process.h"
 #include "platform/linux/guardian/published_layout.h"
 #include "platform/linux/guardian/shared_desktop.h"
-#include "platform/process.h"
-
-extern char** environ;
 
 namespace {
 
@@ -32,29 +26,9 @@ constexpr int claimDescriptor = 3;
 // Long enough for a copy of the program to start and read the screen on a loaded machine.
 constexpr int claimTimeoutMilliseconds = 5000;
 
-// The show's side: its guardian while it runs, and the claim the guardian made.
-volatile sig_atomic_t guardianPid;
+// The show's side: the claim its guardian made.
 bool claimHeld;
 DesktopClaim showClaim;
-
-// A guardian that ends before the show (killed, or its server gone) is reaped at once rather than
-// left a zombie for the rest of the show. Only async-signal-safe calls; any other child (the
-// warning box's) is its owner's to wait for.
-void reapGuardian(int) {
-    const int savedErrno = errno;
-    const pid_t pid = guardianPid;
-    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == pid)
-        guardianPid = 0;
-    errno = savedErrno;
-}
-
-void reapGuardianWhenItEnds() {
-    struct sigaction action {};
-    action.sa_handler = reapGuardian;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART | SA_NOCLDSTOP;
-    sigaction(SIGCHLD, &action, nullptr);
-}
 
 // Everything the guardian writes until it closes its end; nothing when it does not within the
 // timeout.
@@ -87,47 +61,23 @@ std::vector<uint32_t> readClaimWords(int descriptor) {
 
 } // namespace
 
-// A fresh copy of the program, not a fork: the show's address space holds SDL's and FLTK's X
-// connections and their locks, which a forked child could neither use nor safely let go. The copy
-// gets none of the show's descriptors beyond the standard ones, so the show's windows go with the
-// show; and it runs in a process group of its own, out of reach of the terminal's signals.
+// A fresh copy of the program, not a fork (startProgramCopy): the show's address space holds SDL's
+// and FLTK's X connections and their locks, which a forked child could neither use nor safely let
+// go. The copy gets none of the show's descriptors but its stderr, so the show's windows go with
+// the show.
 void startDisplayGuardian() {
     int claimPipe[2];
     if (pipe2(claimPipe, O_CLOEXEC) != 0)
         return;
-    reapGuardianWhenItEnds();
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_adddup2(&files, claimPipe[1], claimDescriptor);
-    posix_spawn_file_actions_addclosefrom_np(&files, claimDescriptor + 1);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    sigset_t signals;
-    sigemptyset(&signals);
-    posix_spawnattr_setsigmask(&attributes, &signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGHUP);
-    posix_spawnattr_setsigdefault(&attributes, &signals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
-                                              POSIX_SPAWN_SETSIGDEF);
-    std::string show = std::to_string(getpid());
-    char name[] = "ovelin";
-    std::string option = displayGuardianOption;
-    char* arguments[] = {name, option.data(), show.data(), nullptr};
-    const std::string program = programExecutable();
-    pid_t guardian;
-    const bool started = !program.empty() && posix_spawn(&guardian, program.c_str(), &files,
-                                                         &attributes, arguments, environ) == 0;
-    posix_spawn_file_actions_destroy(&files);
-    posix_spawnattr_destroy(&attributes);
+    const pid_t guardian = startProgramCopy(displayGuardianOption, claimPipe[1], claimDescriptor);
+    const bool started = guardian > 0;
     close(claimPipe[1]);
     // The mode may change only once the guardian holds the desktop's layout; a guardian that
     // cannot claim it says nothing, and the show goes on unguarded.
     if (started) {
-        guardianPid = guardian;
-        reapGuardian(0); // one that ended before it could be waited for
+        // A guardian that ends before the show (killed, or its server gone) is reaped at once
+        // rather than left a zombie for the rest of the show.
+        watchChild(guardian);
         const std::vector<uint32_t> words = readClaimWords(claimPipe[0]);
         if (!words.empty()) {
             const std::optional<ScreenLayout> desktop =
@@ -194,7 +144,8 @@ void waitUntilEnded(int pidfd, ScreenConnection& screen, const DesktopClaim& cla
     }
 }
 
-// The guardian's whole life, for the show with process id showPid; returns its exit status.
+} // namespace
+
 int runDisplayGuardian(pid_t showPid) {
     // The terminal's keys are for the show; its end is what the guardian waits for, even when it
     // ends before the claim is handed over.
@@ -220,13 +171,4 @@ int runDisplayGuardian(pid_t showPid) {
     giveBackDesktop(screen, claim);
     closeScreenConnection(screen);
     return 0;
-}
-
-} // namespace
-
-bool runInternalProcess(int argc, const char* const* argv, int& status) {
-    if (argc != 3 || std::strcmp(argv[1], displayGuardianOption) != 0)
-        return false;
-    status = runDisplayGuardian(std::atoi(argv[2]));
-    return true;
 }
