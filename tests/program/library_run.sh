@@ -107,6 +107,10 @@ makeTree() {
     : >empty.JPG
     head -c 100 Phone/grey16.png >"$(printf 'cut\033.png')"
     head -c 100 2023/scan.tif >cut.TIF
+    # Its AV1 stream's last bytes overwritten: dav1d has a word of its own to say about it.
+    convert -size 64x48 xc:black damaged.avif
+    head -c 20 /dev/zero | tr '\0' '\125' |
+        dd of=damaged.avif bs=1 seek=$(($(wc -c <damaged.avif) - 20)) conv=notrunc 2>/dev/null
     cd - >/dev/null
 }
 
@@ -123,12 +127,13 @@ checkTree() {
     rm "$pictures/P1000001.jpeg" "$pictures/Phone/photo.avif"
     showing sunset 22
     # Every file has been tried once the round is over.
-    within 120 eval '[ "$(grep -c "passed over" "$err")" -ge 4 ]' || fail "not every file tried"
+    within 120 eval '[ "$(grep -c "passed over" "$err")" -ge 5 ]' || fail "not every file tried"
     said 1 'truncated.jpg in .*: .*passed over'
     said 1 'empty.JPG in .*: empty, passed over'
     said 1 'cut\\x1b.png in .*: truncated, passed over'
     said 1 'cut.TIF in .*: truncated.*, passed over'
-    [ "$(wc -l <"$err")" -eq 4 ] || fail "more than the four lines of the bad files"
+    said 1 'damaged.avif in .*: cannot be decoded: .*, passed over'
+    [ "$(wc -l <"$err")" -eq 5 ] || fail "more than the five lines of the bad files"
     peak=$(awk '/VmHWM/ { print int($2 / 1024) }' /proc/$pid/status)
     [ "$peak" -lt "${LIBRARY_PEAK_MIB:-$((peak + 1))}" ] ||
         fail "$peak MiB at the most, not under $LIBRARY_PEAK_MIB"

@@ -117,7 +117,7 @@ int settingsFile(std::string& why) {
 }
 
 // A fresh copy of the program (startProgramCopy), with its end of the socket pair and nothing else
-// of the show's but stderr, for what its libraries and the sanitizers say.
+// of the show's (the stderr it is given, it puts on /dev/null once it has started).
 bool startHelper(Helper& helper, std::string& why) {
     int pair[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0) {

@@ -86,6 +86,10 @@ void runDecodeHelper(pid_t show) {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
+    // What the format libraries print of a damaged file (dav1d's "Error parsing OBU data") is not
+    // for the show's stderr: the show tells each failed picture in its one line. Its stdout is
+    // /dev/null already. (The sanitizers' reports go to the files their log_path names.)
+    dup2(STDOUT_FILENO, STDERR_FILENO);
     // The decoders' threads share the process's arenas rather than each reserving 64 MiB of the
     // limited address space.
     mallopt(M_ARENA_MAX, 2);
