@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -180,13 +182,30 @@ TEST_F(QueueTest, ServesMessagesUntilTheWorkIsDone) {
     EXPECT_EQ(pumpCount, 4);
 }
 
-// An end request during the wait ends it, and is left for the loop that follows.
+// An end request during the wait ends it, and is left for the loop that follows. The work goes
+// on for seconds (it is done only 5 s on, or once the wait is over): a wait that took no messages
+// until the work was done would end with the work, not with the request.
 TEST_F(QueueTest, AnEndRequestEndsTheWaitAndStaysQueued) {
     recordingClock.frequency = 1000;
     recordingClock.counterStep = 10;
-    const std::atomic<bool> never{false};
+    std::atomic<bool> done{false};
+    std::mutex lock;
+    std::condition_variable over;
+    bool waitOver = false;
+    std::thread work([&] {
+        std::unique_lock<std::mutex> hold(lock);
+        over.wait_for(hold, std::chrono::seconds(5), [&] { return waitOver; });
+        done.store(true);
+    });
     scriptMessage(2, nullptr, WM_QUIT, 3);
-    EXPECT_FALSE(serveMessagesUntil(never));
+    const bool workDone = serveMessagesUntil(done);
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        waitOver = true;
+    }
+    over.notify_one();
+    work.join();
+    EXPECT_FALSE(workDone) << "the wait went on past the end request, until the work was done";
     Message message{};
     ASSERT_TRUE(takeMessage(message));
     EXPECT_TRUE(sameMessage(message, {nullptr, WM_QUIT, 3, 0}));

@@ -23,6 +23,7 @@
 #include "picture/decode_limits.h"
 #include "picture/decoded_pixels.h"
 #include "picture/picture_file.h"
+#include "picture/size_product.h"
 #include "platform/linux/backend.h"
 #include "platform/linux/decode_helper/helper_wire.h"
 
@@ -217,9 +218,10 @@ bool failForEnd(int status, const DecodeLimits& limits, PictureFailure& failure)
 // answer is the helper's word, checked before it is used.
 bool takePixels(const DecodeAnswer& answer, int memory, const DecodeLimits& limits,
                 DecodedPicture& picture, PictureFailure& failure) {
-    const uint64_t bytes = uint64_t(answer.width) * answer.height * 4;
+    size_t bytes = 0;
     if (answer.width == 0 || answer.height == 0 || answer.shapeWidth == 0 ||
-        answer.shapeHeight == 0 || bytes > limits.pictureBytes)
+        answer.shapeHeight == 0 || !sizeProduct(answer.width, answer.height, 4, bytes) ||
+        bytes > limits.pictureBytes)
         return writeReason(failure, "its decoder answered %u x %u pixels", answer.width,
                            answer.height);
     auto* pixels = static_cast<uint8_t*>(std::malloc(bytes));
