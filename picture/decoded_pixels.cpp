@@ -1,6 +1,7 @@
 #include "picture/decoded_pixels.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -51,7 +52,11 @@ void putOnBlack(DecodedPicture& picture) {
 bool writeReason(PictureFailure& failure, const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(failure.reason, sizeof failure.reason, format, arguments);
+    const int written = std::vsnprintf(failure.reason, sizeof failure.reason, format, arguments);
     va_end(arguments);
+    // A library's message may end with a line break (libheif's do), and the reason is one line.
+    size_t end = std::min(sizeof failure.reason - 1, size_t(std::max(0, written)));
+    while (end > 0 && std::isspace(static_cast<unsigned char>(failure.reason[end - 1])))
+        failure.reason[--end] = '\0';
     return false;
 }

@@ -92,6 +92,15 @@ bool decodePrimary(heif_context* context, uint64_t codedBytes, DecodedPicture& p
     return copied;
 }
 
+// Whether the type box names AV1's brands (avif, avis), as its major brand or a compatible one.
+bool namesAv1Brand(const std::vector<uint8_t>& bytes) {
+    const int length = int(std::min<size_t>(bytes.size(), 4096));
+    const heif_brand major = heif_main_brand(bytes.data(), length);
+    return major == heif_avif || major == heif_avis ||
+           heif_has_compatible_brand(bytes.data(), length, "avif") == 1 ||
+           heif_has_compatible_brand(bytes.data(), length, "avis") == 1;
+}
+
 } // namespace
 
 bool decodeHeif(int fd, uint64_t fileBytes, DecodedPicture& picture, PictureNotes& notes,
@@ -127,9 +136,15 @@ bool decodeHeif(int fd, uint64_t fileBytes, DecodedPicture& picture, PictureNote
     // The tiles of a grid in this thread, one after the other: libheif would start a thread for
     // each, tens of thousands for a grid that declares them.
     heif_context_set_max_decoding_threads(context, 0);
-    const bool decoded = heifDid(heif_context_read_from_memory_without_copy(context, bytes.data(),
-                                                                            bytes.size(), nullptr),
-                                 "damaged or cut short", failure) &&
+    const heif_error read =
+        heif_context_read_from_memory_without_copy(context, bytes.data(), bytes.size(), nullptr);
+    // libheif looks for its brands among the compatible ones alone; libavif, as AV1's own tools,
+    // takes a file that names AV1's as its major brand too.
+    if (read.code == heif_error_Unsupported_filetype && namesAv1Brand(bytes)) {
+        heif_context_free(context);
+        return decodeAvifSequence(bytes, picture, notes, failure);
+    }
+    const bool decoded = heifDid(read, "damaged or cut short", failure) &&
                          decodePrimary(context, streams.codedBytes, picture, notes.colour, failure);
     heif_context_free(context);
     if (decoded)

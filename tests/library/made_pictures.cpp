@@ -315,13 +315,14 @@ std::vector<uint8_t> heifFile(const std::string& format, int width, int height,
     return bytes;
 }
 
-std::vector<uint8_t> withGenericBrands(std::vector<uint8_t> heif) {
+std::vector<uint8_t> withBrands(std::vector<uint8_t> heif, const char* major,
+                                const char* firstCompatible, const char* otherCompatible) {
     // The type box: its size, "ftyp", the major brand, the minor version, the compatible brands.
     const size_t box =
         size_t(heif[0]) << 24 | size_t(heif[1]) << 16 | size_t(heif[2]) << 8 | heif[3];
-    std::memcpy(heif.data() + 8, "mif1", 4);
+    std::memcpy(heif.data() + 8, major, 4);
     for (size_t at = 16; at + 4 <= box; at += 4)
-        std::memcpy(heif.data() + at, at == 16 ? "mif1" : "miaf", 4);
+        std::memcpy(heif.data() + at, at == 16 ? firstCompatible : otherCompatible, 4);
     return heif;
 }
 

@@ -83,9 +83,10 @@ std::vector<uint8_t> heifFile(const std::string& format, int width, int height,
                               const Pixels& pixels, int primaries = 1, int transfer = 13,
                               const std::vector<uint8_t>& profile = {});
 
-// The same file with its type box naming only HEIF's generic brands (mif1 as its major one,
-// miaf), as a camera that follows the standard to the letter writes it.
-std::vector<uint8_t> withGenericBrands(std::vector<uint8_t> heif);
+// The same file with its type box naming other brands: `major`, then `firstCompatible` and
+// `otherCompatible` in every place after it.
+std::vector<uint8_t> withBrands(std::vector<uint8_t> heif, const char* major,
+                                const char* firstCompatible, const char* otherCompatible);
 
 // A HEIF file's one coded image as libheif wrote it: its codec's configuration box (hvcC or
 // av1C, whole) and its data.

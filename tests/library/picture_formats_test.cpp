@@ -1,5 +1,6 @@
 // The decoders besides JPEG's, through decodePicture: each format's small files decode to what
 // they show, and their damaged and bomb-like variants are refused with a reason.
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -187,8 +188,14 @@ const MadeFile madeFiles[] = {
     {"heic_grid_of_48_tiles",
      [] { return heifGrid(codedImage(heifFile("heic", 384, 384, flat(green))), 8, 6, 384); }, green,
      green, 8},
+    // Only HEIF's generic brands, as a camera that follows the standard to the letter writes it.
     {"heif_of_generic_brands",
-     [] { return withGenericBrands(heifFile("heic", 64, 48, flat(green))); }, green, green, 6},
+     [] { return withBrands(heifFile("heic", 64, 48, flat(green)), "mif1", "mif1", "miaf"); },
+     green, green, 6},
+    // AV1's brand as its major one only, which libheif does not look at and libavif takes.
+    {"avif_of_av1_brand_as_its_major_only",
+     [] { return withBrands(heifFile("avif", 64, 48, flat(green)), "avif", "miaf", "MA1B"); },
+     green, green, 8},
 };
 
 void PrintTo(const MadeFile& file, std::ostream* out) {
@@ -380,6 +387,10 @@ const BadFile badFiles[] = {
          return bytes;
      },
      "an image sequence with no still image", false},
+    // A still of HEVC named as a sequence only: no library here takes it.
+    {"heic_of_sequence_brands_only",
+     [] { return withBrands(corpus("heic.heic"), "msf1", "msf1", "iso8"); },
+     "damaged or cut short: Unsupported file-type", false},
     {"text", [] { return text("notes of a trip\n"); }, "not a picture", true},
     {"sidecar", [] { return text("<x:xmpmeta xmlns:x='adobe:ns:meta/'/>"); }, "not a picture",
      true},
@@ -406,6 +417,10 @@ TEST_P(BadFormatFiles, AreRefusedWithAReason) {
     EXPECT_FALSE(decodePicture("photo.jpg", {800, 600}, picture, failure));
     EXPECT_NE(failure.reason[0], '\0');
     EXPECT_TRUE(std::string(failure.reason).starts_with(c.reason)) << failure.reason;
+    // One line of text, as its report gives it: a library's message may end with a line break.
+    const std::string reason = failure.reason;
+    EXPECT_TRUE(reason.empty() || !std::isspace(static_cast<unsigned char>(reason.back())))
+        << reason;
     EXPECT_EQ(failure.notAPicture, c.notAPicture);
     EXPECT_EQ(picture.pixels, nullptr);
 }
