@@ -34,7 +34,10 @@ checkScreensavers() {
     mate=
     saverHome=$(mktemp -d)
     chmod 755 "$saverHome"
-    mkdir "$saverHome/hacks" "$saverHome/settings" "$saverHome/hacks.work" "$saverHome/settings.work"
+    # The overlays' folders take the upper folders' modes: those of the system's, whatever the
+    # umask, for the settings dialog's user to read through them.
+    mkdir -m 755 "$saverHome/hacks" "$saverHome/settings" "$saverHome/hacks.work" \
+        "$saverHome/settings.work"
     unshare -m --propagation private sh -c 'mount -t tmpfs -o mode=755 tmpfs /usr/local &&
         mount -t overlay overlay -o "lowerdir=/usr/libexec/xscreensaver,upperdir=$1/hacks,workdir=$1/hacks.work" /usr/libexec/xscreensaver &&
         mount -t overlay overlay -o "lowerdir=/usr/share/xscreensaver/config,upperdir=$1/settings,workdir=$1/settings.work" /usr/share/xscreensaver/config &&
