@@ -11,6 +11,19 @@ bool avifDid(avifResult result, const char* what, PictureFailure& failure) {
            writeReason(failure, "%s: %s", what, avifResultToString(result));
 }
 
+// The turn and mirror its irot and imir ask for, as one orientation of EXIF's: libavif leaves
+// them to its caller. HEIF's transforms come in the order rotation, then mirror (clap before them
+// is not applied: the whole picture is shown).
+Orientation transformsOf(const avifImage& image) {
+    // By the anticlockwise quarter turns, then by no mirror, top and bottom exchanged (mode 0),
+    // left and right exchanged (mode 1).
+    static constexpr uint8_t orientations[4][3] = {{1, 4, 2}, {8, 5, 7}, {3, 2, 4}, {6, 7, 5}};
+    const int turns = (image.transformFlags & AVIF_TRANSFORM_IROT) != 0 ? image.irot.angle & 3 : 0;
+    const int mirror =
+        (image.transformFlags & AVIF_TRANSFORM_IMIR) != 0 ? 1 + (image.imir.mode & 1) : 0;
+    return orientationOf(orientations[turns][mirror]);
+}
+
 bool decodeFirstFrame(avifDecoder* decoder, const std::vector<uint8_t>& bytes,
                       DecodedPicture& picture, PictureNotes& notes, PictureFailure& failure) {
     if (!avifDid(avifDecoderSetIOMemory(decoder, bytes.data(), bytes.size()),
@@ -51,6 +64,7 @@ bool decodeFirstFrame(avifDecoder* decoder, const std::vector<uint8_t>& bytes,
         notes.colour.iccProfile.assign(image->icc.data, image->icc.data + image->icc.size);
     notes.colour.primaries = uint8_t(image->colorPrimaries);
     notes.colour.transfer = uint8_t(image->transferCharacteristics);
+    notes.orientation = transformsOf(*image);
     return true;
 }
 

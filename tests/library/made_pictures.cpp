@@ -444,6 +444,52 @@ std::vector<uint8_t> heifGrid(const CodedImage& image, int columns, int rows, in
         {type, meta(dataAt), box("mdat", withData ? image.data : std::vector<uint8_t>{})});
 }
 
+std::vector<uint8_t> turnedAvif(int width, int height, const Pixels& upright, int quarterTurns,
+                                int mirror) {
+    const bool across = quarterTurns % 2 == 1;
+    const int storedWidth = across ? height : width, storedHeight = across ? width : height;
+    // Where each stored pixel stands once shown: turned, then mirrored.
+    const Pixels stored = [=](int x, int y) {
+        int shownX = x, shownY = y;
+        if (quarterTurns == 1)
+            shownX = y, shownY = storedWidth - 1 - x;
+        else if (quarterTurns == 2)
+            shownX = storedWidth - 1 - x, shownY = storedHeight - 1 - y;
+        else if (quarterTurns == 3)
+            shownX = storedHeight - 1 - y, shownY = x;
+        if (mirror == 0)
+            shownY = height - 1 - shownY;
+        else if (mirror == 1)
+            shownX = width - 1 - shownX;
+        return upright(shownX, shownY);
+    };
+    avifImage* image =
+        avifImageCreate(uint32_t(storedWidth), uint32_t(storedHeight), 8, AVIF_PIXEL_FORMAT_YUV444);
+    std::vector<uint8_t> pixels = rgbRows(storedWidth, storedHeight, stored);
+    avifRGBImage rgb;
+    avifRGBImageSetDefaults(&rgb, image);
+    rgb.format = AVIF_RGB_FORMAT_RGB;
+    rgb.pixels = pixels.data();
+    rgb.rowBytes = uint32_t(storedWidth) * 3;
+    EXPECT_EQ(avifImageRGBToYUV(image, &rgb), AVIF_RESULT_OK);
+    image->transformFlags = AVIF_TRANSFORM_IROT;
+    image->irot.angle = uint8_t(quarterTurns);
+    if (mirror >= 0) {
+        image->transformFlags |= AVIF_TRANSFORM_IMIR;
+        image->imir.mode = uint8_t(mirror);
+    }
+    avifEncoder* encoder = avifEncoderCreate();
+    encoder->speed = AVIF_SPEED_FASTEST;
+    encoder->minQuantizer = encoder->maxQuantizer = AVIF_QUANTIZER_LOSSLESS;
+    avifRWData output = AVIF_DATA_EMPTY;
+    EXPECT_EQ(avifEncoderWrite(encoder, image, &output), AVIF_RESULT_OK);
+    std::vector<uint8_t> bytes(output.data, output.data + output.size);
+    avifRWDataFree(&output);
+    avifEncoderDestroy(encoder);
+    avifImageDestroy(image);
+    return bytes;
+}
+
 std::vector<uint8_t> avifSequence(int width, int height, Colour first, Colour second) {
     avifEncoder* encoder = avifEncoderCreate();
     encoder->speed = AVIF_SPEED_FASTEST;

@@ -108,3 +108,9 @@ std::vector<uint8_t> heifGrid(const CodedImage& image, int columns, int rows, in
 // second of `second`'s; a track of frames only, the still image libavif writes beside it taken
 // out (its meta box made a free one), as some encoders write them.
 std::vector<uint8_t> avifSequence(int width, int height, Colour first, Colour second);
+
+// An AVIF still by libavif's encoder that stands as `upright` (width x height) once turned by
+// `quarterTurns` anticlockwise (irot) and then mirrored (imir: -1 none, 0 top and bottom
+// exchanged, 1 left and right), its pixels stored as they must be for that.
+std::vector<uint8_t> turnedAvif(int width, int height, const Pixels& upright, int quarterTurns,
+                                int mirror);

@@ -108,6 +108,15 @@ Colour redCorner(int x, int y) {
 }
 const Pixels sideways = storedForOrientation6(redCorner, 48, 32);
 
+// An AVIF still stored turned and mirrored, with the brands that send it to libavif, which
+// leaves its irot and imir to the decoder.
+std::function<std::vector<uint8_t>()> turnedForLibavif(int quarterTurns, int mirror) {
+    return [=] {
+        return withBrands(turnedAvif(48, 32, redCorner, quarterTurns, mirror), "avif", "miaf",
+                          "MA1B");
+    };
+}
+
 const MadeFile madeFiles[] = {
     // XMP's APP1 segment before EXIF's, as editors write them.
     {"jpeg_xmp_before_exif",
@@ -117,6 +126,13 @@ const MadeFile madeFiles[] = {
      blue, red, 24},
     {"png_exif", [] { return pngFile(32, 48, sideways, {.exif = exifBlock(6)}); }, blue, red, 0},
     {"webp_exif", [] { return webpFile(32, 48, sideways, exifBlock(6)); }, blue, red, 0},
+    {"avif_turned_a_quarter_by_libavif", turnedForLibavif(1, -1), blue, red, 8},
+    {"avif_turned_a_half_by_libavif", turnedForLibavif(2, -1), blue, red, 8},
+    {"avif_turned_three_quarters_by_libavif", turnedForLibavif(3, -1), blue, red, 8},
+    {"avif_mirrored_top_to_bottom_by_libavif", turnedForLibavif(0, 0), blue, red, 8},
+    {"avif_mirrored_left_to_right_by_libavif", turnedForLibavif(0, 1), blue, red, 8},
+    {"avif_turned_and_mirrored_by_libavif", turnedForLibavif(1, 1), blue, red, 8},
+    {"avif_turned_back_and_mirrored_by_libavif", turnedForLibavif(3, 0), blue, red, 8},
     {"jpeg_adobe_rgb",
      [] {
          const std::vector<uint8_t> profile = adobeRgbProfile();
