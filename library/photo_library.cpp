@@ -25,6 +25,7 @@ namespace {
 
 struct PhotoLibrary {
     ShownSize shown;
+    bool withDates;     // each photo is handed with the date it was taken
     std::string folder; // for the lines on stderr
     PhotoCatalog catalog;
     PhotoWatch watch;
@@ -98,8 +99,10 @@ bool decodeEntry(PhotoEntry& entry, DecodedPicture& picture) {
 }
 
 // When the photo of the file `path` was taken, as ReadyPhoto keeps it: its EXIF date, else the
-// time the file was written, as the local clock read it.
+// time the file was written, as the local clock read it; 0 where the show does not want it.
 int64_t dateOf(const std::string& path) {
+    if (!library.withDates)
+        return 0;
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return 0;
@@ -226,8 +229,9 @@ void loadPhotos() {
 
 } // namespace
 
-void startPhotoLibrary(PhotoOrder order, ShownSize shown) {
+void startPhotoLibrary(PhotoOrder order, ShownSize shown, bool withDates) {
     library.shown = shown;
+    library.withDates = withDates;
     char folder[PATH_MAX];
     library.folder = printableName(getcwd(folder, sizeof folder) ? folder : "the working folder");
     // Seeded for each process, so that two shows of one folder show different pictures.

@@ -17,7 +17,7 @@ struct ReadyPhoto {
     std::string path; // its file, relative to the library's folder
     // When it was taken: its EXIF date, else when its file was last written, in seconds from
     // 1970 of the clock where that was, read as UTC (as a camera's clock keeps no time zone);
-    // 0 where neither is known.
+    // 0 where neither is known, or where the library was started without dates.
     int64_t taken;
     // It came into the library since the show began: the show has it next, ahead of the photos
     // it holds already.
@@ -33,8 +33,9 @@ struct ReadyPhoto {
 // line on stderr (once per file per run, its name's control bytes escaped), and is not tried again
 // unless it changes. A round that has nothing to show says so on stderr, once per run, and waits
 // for a new photo. Where no thread can be had, one line says so and the library stays empty.
-// Called once, before any other call here.
-void startPhotoLibrary(PhotoOrder order, ShownSize shown);
+// Each photo is handed with the date it was taken where `withDates` (for a caption that tells it;
+// its file read once more for it), else with 0. Called once, before any other call here.
+void startPhotoLibrary(PhotoOrder order, ShownSize shown, bool withDates);
 
 // The pictures decoded from now on are made for `shown` (the screen's drawing area has changed
 // size); those decoded already keep theirs.

@@ -307,7 +307,7 @@ void startTextureRing() {
     ring.asked = -1;
     std::fill(ring.again, ring.again + pictureCount, -1);
     ring.lastShown = showState.pictureIndex;
-    startPhotoLibrary(pictureSource.order, photoSize());
+    startPhotoLibrary(pictureSource.order, photoSize(), photoCaption == PhotoCaption::Date);
     for (int32_t slot = 0; slot < pictureCount; ++slot)
         queueSlot(slot);
     if (!serveMessagesUntil(photoLibrarySettled()))

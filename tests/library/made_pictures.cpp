@@ -444,6 +444,24 @@ std::vector<uint8_t> heifGrid(const CodedImage& image, int columns, int rows, in
         {type, meta(dataAt), box("mdat", withData ? image.data : std::vector<uint8_t>{})});
 }
 
+namespace {
+
+// The pixels as libavif's image of them, 8 bits and 4:4:4.
+avifImage* avifImageOf(int width, int height, const Pixels& pixels) {
+    avifImage* image =
+        avifImageCreate(uint32_t(width), uint32_t(height), 8, AVIF_PIXEL_FORMAT_YUV444);
+    std::vector<uint8_t> rows = rgbRows(width, height, pixels);
+    avifRGBImage rgb;
+    avifRGBImageSetDefaults(&rgb, image);
+    rgb.format = AVIF_RGB_FORMAT_RGB;
+    rgb.pixels = rows.data();
+    rgb.rowBytes = uint32_t(width) * 3;
+    EXPECT_EQ(avifImageRGBToYUV(image, &rgb), AVIF_RESULT_OK);
+    return image;
+}
+
+} // namespace
+
 std::vector<uint8_t> turnedAvif(int width, int height, const Pixels& upright, int quarterTurns,
                                 int mirror) {
     const bool across = quarterTurns % 2 == 1;
@@ -463,15 +481,7 @@ std::vector<uint8_t> turnedAvif(int width, int height, const Pixels& upright, in
             shownX = width - 1 - shownX;
         return upright(shownX, shownY);
     };
-    avifImage* image =
-        avifImageCreate(uint32_t(storedWidth), uint32_t(storedHeight), 8, AVIF_PIXEL_FORMAT_YUV444);
-    std::vector<uint8_t> pixels = rgbRows(storedWidth, storedHeight, stored);
-    avifRGBImage rgb;
-    avifRGBImageSetDefaults(&rgb, image);
-    rgb.format = AVIF_RGB_FORMAT_RGB;
-    rgb.pixels = pixels.data();
-    rgb.rowBytes = uint32_t(storedWidth) * 3;
-    EXPECT_EQ(avifImageRGBToYUV(image, &rgb), AVIF_RESULT_OK);
+    avifImage* image = avifImageOf(storedWidth, storedHeight, stored);
     image->transformFlags = AVIF_TRANSFORM_IROT;
     image->irot.angle = uint8_t(quarterTurns);
     if (mirror >= 0) {
@@ -495,20 +505,7 @@ std::vector<uint8_t> avifSequence(int width, int height, Colour first, Colour se
     encoder->speed = AVIF_SPEED_FASTEST;
     encoder->timescale = 10;
     for (const Colour colour : {first, second}) {
-        avifImage* image =
-            avifImageCreate(uint32_t(width), uint32_t(height), 8, AVIF_PIXEL_FORMAT_YUV444);
-        avifRGBImage rgb;
-        avifRGBImageSetDefaults(&rgb, image);
-        rgb.format = AVIF_RGB_FORMAT_RGB;
-        std::vector<uint8_t> pixels(size_t(width) * height * 3);
-        for (size_t i = 0; i < pixels.size(); i += 3) {
-            pixels[i] = uint8_t(colour.red);
-            pixels[i + 1] = uint8_t(colour.green);
-            pixels[i + 2] = uint8_t(colour.blue);
-        }
-        rgb.pixels = pixels.data();
-        rgb.rowBytes = uint32_t(width) * 3;
-        EXPECT_EQ(avifImageRGBToYUV(image, &rgb), AVIF_RESULT_OK);
+        avifImage* image = avifImageOf(width, height, flat(colour));
         EXPECT_EQ(avifEncoderAddImage(encoder, image, 1, AVIF_ADD_IMAGE_FLAG_NONE), AVIF_RESULT_OK);
         avifImageDestroy(image);
     }

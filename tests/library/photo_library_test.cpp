@@ -47,7 +47,7 @@ Show startShow(PhotoOrder order) {
     show.pid = fork();
     if (show.pid == 0) {
         dup2(err, 2);
-        startPhotoLibrary(order, {64, 48, PictureFit::Fit});
+        startPhotoLibrary(order, {64, 48, PictureFit::Fit}, false);
         char asked;
         while (read(asks[0], &asked, 1) == 1) {
             askForPhotos(1);
